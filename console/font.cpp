@@ -1,0 +1,10 @@
+#include "console/font.h"
+
+namespace ruitvlk {
+
+const Glyph& glyphFor(unsigned char) {
+  static constexpr Glyph blank{};
+  return blank;
+}
+
+}  // namespace ruitvlk

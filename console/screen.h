@@ -1,0 +1,77 @@
+// The software screen: the framebuffer with the 80 x 30 text grid of 8 x 16 cells over it,
+// the text cursor and colour, and the world-coordinate window through which boxes are filled.
+// It knows nothing of any real window: a display backend shows its framebuffer.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "console/framebuffer.h"
+
+namespace ruitvlk {
+
+inline constexpr int kTextRows = 30;
+inline constexpr int kTextColumns = 80;
+
+// One item for a formatted field: a number for "#"/"." fields, a text for "&".
+using FormatItem = std::variant<double, std::string_view>;
+
+// Applies a template: "#" is a digit position, "." the decimal point, "&" the whole text
+// item; every other character is copied. Numbers are rounded on their exact decimal value to
+// the field's decimals, a half rounding up; a zero whole part is one "0"; a number too wide
+// for its field is written in full after a "%".
+std::string formatField(std::string_view pattern, std::span<const FormatItem> items);
+
+// The window: world corners sorted per axis, with double-precision scales computed from the
+// single-precision corners. y grows upward.
+struct WorldWindow {
+  double xmin = 0;
+  double xmax = kScreenWidth - 1;
+  double ymin = 0;
+  double ymax = kScreenHeight - 1;
+  double sx = 1;
+  double sy = 1;
+
+  // Pixel column / row of a world coordinate: nearest integer, halves to even.
+  int pixelColumn(double x) const;
+  int pixelRow(double y) const;
+};
+
+class Screen {
+ public:
+  // All pixels 0, cursor at row 1, column 1 (the graphics-mode switch and clearScreen).
+  void clear();
+
+  // Refuses (returns false, changes nothing) when x1 == x2 or y1 == y2.
+  bool setWindow(float x1, float y1, float x2, float y2);
+  const WorldWindow& window() const { return window_; }
+
+  // Fills every pixel between the two mapped corners, both included, clipped to the screen.
+  void fillBox(float x1, float y1, float x2, float y2, int colour);
+
+  void setTextColour(int colour) { textColour_ = colour; }
+  int textColour() const { return textColour_; }
+  // Rows 1..30 and columns 1..80, top left first.
+  void moveCursor(int row, int column);
+  int cursorRow() const { return cursorRow_; }
+  int cursorColumn() const { return cursorColumn_; }
+
+  // Paints each character's whole cell (glyph in the text colour on colour 0) and moves the
+  // cursor one column on; endLine then moves it to column 1 of the next row.
+  void writeText(std::string_view text, bool endLine);
+  void writeFormatted(std::string_view pattern, std::span<const FormatItem> items, bool endLine);
+
+  Framebuffer& framebuffer() { return framebuffer_; }
+  const Framebuffer& framebuffer() const { return framebuffer_; }
+
+ private:
+  Framebuffer framebuffer_;
+  WorldWindow window_;
+  int textColour_ = 15;
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+};
+
+}  // namespace ruitvlk

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian/Ubuntu packages this project needs, and only those that are missing.
+# A second run finds nothing missing and returns at once. Elsewhere it lists what to install.
+set -euo pipefail
+
+packages=(
+  g++ make cmake pkg-config       # compiler and build
+  libgtest-dev libbenchmark-dev   # tests and benchmarks
+  libpng-dev                      # screen pictures
+  libsdl2-dev                     # the window
+  xvfb xdotool x11-apps           # real-window tests: X server, key presses, screenshots
+)
+
+if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+  echo "This system is not Debian or Ubuntu, so nothing was installed." >&2
+  echo "Install these packages (or your system's equivalents) and run again:" >&2
+  echo "  ${packages[*]}" >&2
+  exit 1
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "Not root and no sudo: install these packages as root, then run again:" >&2
+    echo "  ${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+"${as_root[@]}" apt-get update
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
