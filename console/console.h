@@ -43,7 +43,9 @@ class Console {
   // Screen services.
   void setGraphicsMode();
   void clearScreen();
-  bool setWindow(float x1, float y1, float x2, float y2) { return screen_.setWindow(x1, y1, x2, y2); }
+  bool setWindow(float x1, float y1, float x2, float y2) {
+    return screen_.setWindow(x1, y1, x2, y2);
+  }
   void fillBox(float x1, float y1, float x2, float y2, int colour) {
     screen_.fillBox(x1, y1, x2, y2, colour);
   }

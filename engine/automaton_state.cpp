@@ -17,6 +17,8 @@ void setStartValues(AutomatonState& state, float firstDraw) {
   state.startvul = firstDraw;
 }
 
-void toggleEntry(StateTable& table, int k) { table[k] = std::fabs(table[k] - stateColour[k]); }
+void toggleEntry(StateTable& table, int k) {
+  table[k] = std::fabs(table[k] - stateColour[k]);
+}
 
 }  // namespace ruitvlk

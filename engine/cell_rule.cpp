@@ -6,7 +6,9 @@
 namespace ruitvlk {
 namespace {
 
-std::int16_t sign(int n) { return static_cast<std::int16_t>((n > 0) - (n < 0)); }
+std::int16_t sign(int n) {
+  return static_cast<std::int16_t>((n > 0) - (n < 0));
+}
 
 }  // namespace
 
@@ -37,7 +39,9 @@ std::int16_t combinedValue(char geval, std::int16_t b1, std::int16_t b2, std::in
   }
 }
 
-std::int16_t cellValueOf(float entry) { return static_cast<std::int16_t>(std::nearbyint(entry)); }
+std::int16_t cellValueOf(float entry) {
+  return static_cast<std::int16_t>(std::nearbyint(entry));
+}
 
 RuleLookup::RuleLookup(char geval, const StateTable& table) {
   // p = 1 stands for every odd product, p = 2 for every even one: the rule only looks at the
@@ -57,8 +61,7 @@ NeighbourCounts countNeighbours(const CellGrid& grid, int x, int y) {
   return {
       static_cast<std::int16_t>(live(x - 1, y - 1) + live(x - 1, y + 1) + live(x + 1, y - 1) +
                                 live(x + 1, y + 1)),
-      static_cast<std::int16_t>(live(x, y - 1) + live(x, y + 1) + live(x - 1, y) +
-                                live(x + 1, y)),
+      static_cast<std::int16_t>(live(x, y - 1) + live(x, y + 1) + live(x - 1, y) + live(x + 1, y)),
   };
 }
 

@@ -53,11 +53,11 @@ TEST(RandomSeeding, DrawOrderThresholdAndLiveColour) {
       [] {});
   EXPECT_EQ(draws, kGridSize * kGridSize);
   EXPECT_EQ(state.liveColour, 6);
-  EXPECT_EQ(state.grid.at(0, 0), 0);    // draw 1
-  EXPECT_EQ(state.grid.at(0, 1), 0);    // draw 2, equal to startvul
-  EXPECT_EQ(state.grid.at(0, 3), 6);    // draw 4
-  EXPECT_EQ(state.grid.at(1, 0), 0);    // draw 103
-  EXPECT_EQ(state.grid.at(1, 1), 6);    // draw 104
+  EXPECT_EQ(state.grid.at(0, 0), 0);      // draw 1
+  EXPECT_EQ(state.grid.at(0, 1), 0);      // draw 2, equal to startvul
+  EXPECT_EQ(state.grid.at(0, 3), 6);      // draw 4
+  EXPECT_EQ(state.grid.at(1, 0), 0);      // draw 103
+  EXPECT_EQ(state.grid.at(1, 1), 6);      // draw 104
   EXPECT_EQ(state.grid.at(101, 101), 6);  // draw 10404
 }
 

@@ -16,20 +16,20 @@ struct CaseExpectation {
   CaseTable even;  // x * y even
 };
 
-constexpr CaseTable kSum{{{0, 1, 2, 3, 4}, {1, 2, 3, 4, 5}, {2, 3, 4, 5, 6}, {3, 4, 5, 6, 7},
-                          {4, 5, 6, 7, 8}}};
-constexpr CaseTable kHalfProduct{{{0, 0, 0, 0, 0}, {0, 0, 1, 1, 2}, {0, 1, 2, 3, 4},
-                                  {0, 1, 3, 4, 6}, {0, 2, 4, 6, 8}}};
-constexpr CaseTable kHalfSquares{{{0, 0, 2, 4, 8}, {0, 0, 2, 4, 8}, {2, 2, 0, 2, 6},
-                                  {4, 4, 2, 0, 4}, {8, 8, 6, 4, 0}}};
-constexpr CaseTable kDifference{{{0, 1, 2, 3, 4}, {1, 0, 1, 2, 3}, {2, 1, 0, 1, 2},
-                                 {3, 2, 1, 0, 1}, {4, 3, 2, 1, 0}}};
-constexpr CaseTable kB1{{{0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {3, 3, 3, 3, 3},
-                         {4, 4, 4, 4, 4}}};
-constexpr CaseTable kB2{{{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4},
-                         {0, 1, 2, 3, 4}}};
-constexpr CaseTable kEightMinusB2{{{8, 7, 6, 5, 4}, {8, 7, 6, 5, 4}, {8, 7, 6, 5, 4},
-                                   {8, 7, 6, 5, 4}, {8, 7, 6, 5, 4}}};
+constexpr CaseTable kSum{
+    {{0, 1, 2, 3, 4}, {1, 2, 3, 4, 5}, {2, 3, 4, 5, 6}, {3, 4, 5, 6, 7}, {4, 5, 6, 7, 8}}};
+constexpr CaseTable kHalfProduct{
+    {{0, 0, 0, 0, 0}, {0, 0, 1, 1, 2}, {0, 1, 2, 3, 4}, {0, 1, 3, 4, 6}, {0, 2, 4, 6, 8}}};
+constexpr CaseTable kHalfSquares{
+    {{0, 0, 2, 4, 8}, {0, 0, 2, 4, 8}, {2, 2, 0, 2, 6}, {4, 4, 2, 0, 4}, {8, 8, 6, 4, 0}}};
+constexpr CaseTable kDifference{
+    {{0, 1, 2, 3, 4}, {1, 0, 1, 2, 3}, {2, 1, 0, 1, 2}, {3, 2, 1, 0, 1}, {4, 3, 2, 1, 0}}};
+constexpr CaseTable kB1{
+    {{0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {3, 3, 3, 3, 3}, {4, 4, 4, 4, 4}}};
+constexpr CaseTable kB2{
+    {{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}}};
+constexpr CaseTable kEightMinusB2{
+    {{8, 7, 6, 5, 4}, {8, 7, 6, 5, 4}, {8, 7, 6, 5, 4}, {8, 7, 6, 5, 4}, {8, 7, 6, 5, 4}}};
 
 const CaseExpectation kCases[] = {
     {'a', kSum, kSum},

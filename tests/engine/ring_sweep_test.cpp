@@ -18,7 +18,9 @@ std::vector<Cell> visitOrder() {
   return order;
 }
 
-int ringOf(int x, int y) { return std::min({x, y, kLastIndex - x, kLastIndex - y}); }
+int ringOf(int x, int y) {
+  return std::min({x, y, kLastIndex - x, kLastIndex - y});
+}
 
 TEST(RingOrder, StartsWithTheCentreBlockAndVisitsEveryInnerCellOnce) {
   const std::vector<Cell> order = visitOrder();
@@ -52,9 +54,13 @@ TEST(RingOrder, RunsOfAMiddleRingAndTheOutermost) {
     std::array<int, 4> lengths;
   };
   const Expected rings[] = {
-      {30, {{{30, 30}, {71, 31}, {71, 71}, {30, 70}}}, {{{71, 30}, {71, 70}, {30, 71}, {30, 31}}},
+      {30,
+       {{{30, 30}, {71, 31}, {71, 71}, {30, 70}}},
+       {{{71, 30}, {71, 70}, {30, 71}, {30, 31}}},
        {42, 40, 42, 40}},
-      {1, {{{1, 1}, {100, 2}, {100, 100}, {1, 99}}}, {{{100, 1}, {100, 99}, {1, 100}, {1, 2}}},
+      {1,
+       {{{1, 1}, {100, 2}, {100, 100}, {1, 99}}},
+       {{{100, 1}, {100, 99}, {1, 100}, {1, 2}}},
        {100, 98, 100, 98}},
   };
   for (const Expected& e : rings) {
