@@ -1,0 +1,169 @@
+#include "tools/replay/replay_options.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace ruitvlk::replay {
+
+const char* const kReplayUsage =
+    "usage: ruitvlk-replay [--build 1|2] [--clock HH:MM:SS.CC | --ticks T] [--keys SCRIPT]\n"
+    "                      [--passes N] [--screen FILE.png] [--grid FILE] [--state FILE]\n"
+    "                      [--timing]\n"
+    "Runs the program headless from a fixed clock and a key script, then writes what it\n"
+    "asked for.\n"
+    "  --build 1|2      the services of ruitvlk (1, the default) or ruitvlk2 (2)\n"
+    "  --clock T        the time of day the start-up reads (default: now)\n"
+    "  --ticks T        build 2 only: the timer tick count since midnight, 0 <= T < 1573040\n"
+    "  --keys SCRIPT    space-separated tokens N:KEY, KEY typed during display pass N just\n"
+    "                   before its key poll; KEY is one printable character or one of space\n"
+    "                   enter esc tab backspace up down left right home end pgup pgdn ins del\n"
+    "                   f1..f12 shift ctrl alt break\n"
+    "  --passes N       stop at the end of display pass N (default 1)\n"
+    "  --screen FILE    the screen as a 640x480 palette PNG of colour numbers\n"
+    "  --grid FILE      the cell grid: 102 lines (y = 0 first) of 102 values\n"
+    "  --state FILE     the settings and counters as one JSON object\n"
+    "  --timing         print generations per second on standard error\n";
+
+namespace {
+
+template <class Number>
+std::optional<Number> parseNumber(std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || text.empty()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<KeyEvent> parseKeyName(std::string_view key) {
+  if (key.size() == 1 && key[0] > ' ' && key[0] < 127) {
+    return KeyEvent{KeyEvent::Kind::Key, std::string(key)};
+  }
+  if (key == "shift" || key == "ctrl" || key == "alt") {
+    return KeyEvent{KeyEvent::Kind::Modifier, {}};
+  }
+  if (key == "break") {
+    return KeyEvent{KeyEvent::Kind::Break, {}};
+  }
+  if (auto value = keyValueForName(key)) {
+    return KeyEvent{KeyEvent::Kind::Key, *value};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> parseClock(const std::string& text) {
+  // Exactly HH:MM:SS.CC.
+  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') {
+    return std::nullopt;
+  }
+  const auto hours = parseNumber<int>(std::string_view(text).substr(0, 2));
+  const auto minutes = parseNumber<int>(std::string_view(text).substr(3, 2));
+  const auto seconds = parseNumber<int>(std::string_view(text).substr(6, 2));
+  const auto hundredths = parseNumber<int>(std::string_view(text).substr(9, 2));
+  if (!hours || !minutes || !seconds || !hundredths || *hours > 23 || *minutes > 59 ||
+      *seconds > 59) {
+    return std::nullopt;
+  }
+  const std::int64_t total = ((*hours * 60 + *minutes) * 60 + *seconds) * 100 + *hundredths;
+  return total * 10000;
+}
+
+std::variant<std::vector<ScriptedKey>, std::string> parseKeyScript(const std::string& script) {
+  std::vector<ScriptedKey> keys;
+  std::istringstream tokens(script);
+  std::string token;
+  while (tokens >> token) {
+    const auto colon = token.find(':');
+    if (colon == std::string::npos || colon == 0) {
+      return "key token '" + token + "' is not of the form N:KEY";
+    }
+    const auto pass = parseNumber<long>(std::string_view(token).substr(0, colon));
+    if (!pass) {
+      return "key token '" + token + "' does not start with a pass number N:";
+    }
+    if (*pass < 1) {
+      return "key token '" + token + "': the pass number must be at least 1";
+    }
+    const auto event = parseKeyName(std::string_view(token).substr(colon + 1));
+    if (!event) {
+      return "key token '" + token + "': unknown key";
+    }
+    keys.push_back({*pass, *event});
+  }
+  return keys;
+}
+
+std::variant<ReplayOptions, std::string> parseReplayOptions(const std::vector<std::string>& args) {
+  ReplayOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (option == "--help" || option == "-h") {
+      options.help = true;
+      return options;
+    }
+    if (option == "--timing") {
+      options.timing = true;
+      continue;
+    }
+    static const char* const kWithValue[] = {"--build", "--clock", "--ticks", "--keys",
+                                             "--passes", "--screen", "--grid", "--state"};
+    bool known = false;
+    for (const char* name : kWithValue) {
+      known = known || option == name;
+    }
+    if (!known) {
+      return "unknown option '" + option + "' (see --help)";
+    }
+    if (i + 1 >= args.size()) {
+      return option + " needs a value";
+    }
+    const std::string& value = args[++i];
+    if (option == "--build") {
+      if (value != "1" && value != "2") {
+        return "--build must be 1 or 2, not '" + value + "'";
+      }
+      options.build = value[0] - '0';
+    } else if (option == "--clock") {
+      options.clockMicroseconds = parseClock(value);
+      if (!options.clockMicroseconds) {
+        return "--clock must be a time of day HH:MM:SS.CC, not '" + value + "'";
+      }
+    } else if (option == "--ticks") {
+      const auto ticks = parseNumber<std::uint32_t>(value);
+      if (!ticks || *ticks >= kTicksPerDay) {
+        return "--ticks must be a whole number from 0 to 1573039, not '" + value + "'";
+      }
+      options.ticks = ticks;
+    } else if (option == "--keys") {
+      auto keys = parseKeyScript(value);
+      if (auto* error = std::get_if<std::string>(&keys)) {
+        return *error;
+      }
+      options.keys = std::move(std::get<std::vector<ScriptedKey>>(keys));
+    } else if (option == "--passes") {
+      const auto passes = parseNumber<long>(value);
+      if (!passes || *passes < 1) {
+        return "--passes must be a whole number of at least 1, not '" + value + "'";
+      }
+      options.passes = *passes;
+    } else if (option == "--screen") {
+      options.screenPath = value;
+    } else if (option == "--grid") {
+      options.gridPath = value;
+    } else {
+      options.statePath = value;
+    }
+  }
+  if (options.ticks && options.build != 2) {
+    return "--ticks is for the second build only (--build 2)";
+  }
+  if (options.ticks && options.clockMicroseconds) {
+    return "--clock and --ticks exclude each other";
+  }
+  return options;
+}
+
+}  // namespace ruitvlk::replay

@@ -1,0 +1,118 @@
+#include "tools/replay/replay_output.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "console/png_writer.h"
+
+namespace ruitvlk::replay {
+namespace {
+
+std::string endName(EndReason reason) {
+  switch (reason) {
+    case EndReason::Space:
+      return "space";
+    case EndReason::Break:
+      return "break";
+    case EndReason::Script:
+      break;
+  }
+  return "script";
+}
+
+// Nine significant digits read back to the same single-precision value.
+std::string singleText(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  return text;
+}
+
+std::optional<std::string> writeTextFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) {
+    return "cannot write " + path;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string gridText(const CellGrid& grid) {
+  std::string text;
+  text.reserve(kGridSize * kGridSize * 3);
+  for (int y = 0; y < kGridSize; ++y) {
+    for (int x = 0; x < kGridSize; ++x) {
+      if (x > 0) {
+        text += ' ';
+      }
+      text += std::to_string(grid.at(x, y));
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+std::string stateJson(const ReplayResult& result) {
+  const AutomatonState& state = result.state;
+  std::string json = "{\"geval\": \"";
+  json += state.geval;
+  json += "\", \"startvul\": " + singleText(state.startvul) + ", \"table\": [";
+  for (int k = 0; k < kStateCount; ++k) {
+    json += (k > 0 ? ", " : "") + singleText(state.table[k]);
+  }
+  json += "], \"liveColour\": " + std::to_string(state.liveColour);
+  json += ", \"passes\": " + std::to_string(result.passes);
+  json += ", \"sweeps\": " + std::to_string(result.sweeps);
+  json += ", \"end\": \"" + endName(result.end) + "\"}\n";
+  return json;
+}
+
+std::optional<std::string> unwritableReason(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path file(path);
+  if (fs::exists(file, error)) {
+    if (!fs::is_regular_file(file, error)) {
+      return path + " exists and is not a regular file";
+    }
+    if (::access(path.c_str(), W_OK) != 0) {
+      return path + " cannot be overwritten (no write permission)";
+    }
+    return std::nullopt;
+  }
+  const fs::path parent = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  if (!fs::is_directory(parent, error)) {
+    return "cannot create " + path + ": " + parent.string() + " is not a directory";
+  }
+  if (::access(parent.c_str(), W_OK) != 0) {
+    return "cannot create " + path + ": no write permission in " + parent.string();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> writeOutputs(const ReplayOptions& options, const ReplayResult& result) {
+  if (!options.screenPath.empty()) {
+    std::string error;
+    if (!writeScreenPng(options.screenPath, result.screen, error)) {
+      return error;
+    }
+  }
+  if (!options.gridPath.empty()) {
+    if (auto error = writeTextFile(options.gridPath, gridText(result.state.grid))) {
+      return error;
+    }
+  }
+  if (!options.statePath.empty()) {
+    if (auto error = writeTextFile(options.statePath, stateJson(result))) {
+      return error;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace ruitvlk::replay

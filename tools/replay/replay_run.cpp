@@ -1,0 +1,67 @@
+#include "tools/replay/replay_run.h"
+
+#include <chrono>
+
+#include "console/clock.h"
+#include "console/first_build_random.h"
+#include "console/headless_backend.h"
+#include "console/second_build_random.h"
+#include "tools/replay/replay_keys.h"
+#include "ui/program_cycle.h"
+
+namespace ruitvlk::replay {
+namespace {
+
+class ReplayObserver final : public CycleObserver {
+ public:
+  ReplayObserver(ReplayKeySource& keys, long lastPass, ReplayResult& result)
+      : keys_(keys), lastPass_(lastPass), result_(result) {}
+
+  void beforeKeyPoll(long pass) override {
+    result_.passes = pass;
+    keys_.typeKeysOfPass(pass);
+  }
+  void afterPass(long pass) override {
+    if (pass >= lastPass_) {
+      throw ProgramEnd{EndReason::Script};
+    }
+  }
+  void afterSweep(long sweeps) override { result_.sweeps = sweeps; }
+
+ private:
+  ReplayKeySource& keys_;
+  long lastPass_;
+  ReplayResult& result_;
+};
+
+}  // namespace
+
+ReplayResult runReplay(const ReplayOptions& options) {
+  const std::int64_t clock = options.clockMicroseconds.value_or(localMicrosecondsSinceMidnight());
+  const std::uint32_t ticks = options.ticks.value_or(ticksSinceMidnight(clock));
+  FirstBuildRandom firstRandom([clock] { return clock; });
+  SecondBuildRandom secondRandom([ticks] { return ticks; });
+  const bool first = options.build == 1;
+
+  HeadlessDisplay display;
+  ReplayKeySource keys(options.keys);
+  BreakRequest breakRequest;
+  // The replay counts as redirected: the first build's break writes no prompt.
+  Console console({display, keys, first ? static_cast<RandomSource&>(firstRandom) : secondRandom,
+                   breakRequest, first ? firstBuildBreakPolicy : secondBuildBreakPolicy,
+                   /*redirected=*/true});
+
+  ReplayResult result;
+  ReplayObserver observer(keys, options.passes, result);
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    runProgram(console, result.state, observer);
+  } catch (const ProgramEnd& end) {
+    result.end = end.reason;
+  }
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.screen = console.screen().framebuffer();
+  return result;
+}
+
+}  // namespace ruitvlk::replay
