@@ -13,8 +13,8 @@
 
 namespace ruitvlk::testing {
 
-inline replay::ReplayResult runHeadless(const std::string& keys, long passes, int build = 1,
-                                        const std::string& clock = "12:00:00.00") {
+inline replay::ReplayOptions headlessOptions(const std::string& keys, long passes, int build = 1,
+                                             const std::string& clock = "12:00:00.00") {
   replay::ReplayOptions options;
   options.build = build;
   options.clockMicroseconds = replay::parseClock(clock);
@@ -22,7 +22,12 @@ inline replay::ReplayResult runHeadless(const std::string& keys, long passes, in
   EXPECT_TRUE(std::holds_alternative<std::vector<replay::ScriptedKey>>(script)) << keys;
   options.keys = std::get<std::vector<replay::ScriptedKey>>(script);
   options.passes = passes;
-  return replay::runReplay(options);
+  return options;
+}
+
+inline replay::ReplayResult runHeadless(const std::string& keys, long passes, int build = 1,
+                                        const std::string& clock = "12:00:00.00") {
+  return replay::runReplay(headlessOptions(keys, passes, build, clock));
 }
 
 // Checks that the text cells at (row, column) show `text` in `colour` exactly as the screen
