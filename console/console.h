@@ -89,6 +89,8 @@ class Console {
   // Handles one event; returns true when it is a key going down.
   bool handleEvent(const KeyEvent& event);
   [[noreturn]] void actOnBreak();
+  // The first build's prompt on a terminal: waits for one key, which is not acted on.
+  void promptAndWait();
 
   ConsoleParts parts_;
   Screen screen_;

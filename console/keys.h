@@ -6,6 +6,8 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace ruitvlk {
 
@@ -15,6 +17,33 @@ using KeyValue = std::string;
 
 // Key values of keys that produce no character.
 KeyValue scanCodeKey(unsigned char scanCode);
+
+// PC scan codes of the keys without a character that the window delivers.
+inline constexpr unsigned char kScanF1 = 0x3B;  // F1..F10 are 0x3B..0x44
+inline constexpr unsigned char kScanF10 = 0x44;
+inline constexpr unsigned char kScanF11 = 0x85;
+inline constexpr unsigned char kScanF12 = 0x86;
+inline constexpr unsigned char kScanHome = 0x47;
+inline constexpr unsigned char kScanUp = 0x48;
+inline constexpr unsigned char kScanPageUp = 0x49;
+inline constexpr unsigned char kScanLeft = 0x4B;
+inline constexpr unsigned char kScanRight = 0x4D;
+inline constexpr unsigned char kScanEnd = 0x4F;
+inline constexpr unsigned char kScanDown = 0x50;
+inline constexpr unsigned char kScanPageDown = 0x51;
+inline constexpr unsigned char kScanInsert = 0x52;
+inline constexpr unsigned char kScanDelete = 0x53;
+
+// Control keys that produce a character.
+inline constexpr std::string_view kKeyEnter = "\r";
+inline constexpr std::string_view kKeyEscape = "\x1b";
+inline constexpr std::string_view kKeyTab = "\t";
+inline constexpr std::string_view kKeyBackspace = "\b";
+
+// The key value of a named key: space, enter, esc, tab, backspace, up, down, left, right,
+// home, end, pgup, pgdn, ins, del, f1..f12 (lower case, as a key script writes them).
+// Nothing for any other name.
+std::optional<KeyValue> keyValueForName(std::string_view name);
 
 struct KeyEvent {
   enum class Kind {
@@ -26,6 +55,19 @@ struct KeyEvent {
   Kind kind;
   KeyValue value;  // only for Kind::Key
 };
+
+inline KeyEvent keyEvent(KeyValue value) {
+  return {KeyEvent::Kind::Key, std::move(value)};
+}
+inline KeyEvent modifierEvent() {
+  return {KeyEvent::Kind::Modifier, {}};
+}
+inline KeyEvent breakEvent() {
+  return {KeyEvent::Kind::Break, {}};
+}
+inline KeyEvent closeEvent() {
+  return {KeyEvent::Kind::Close, {}};
+}
 
 // Where key events come from.
 class KeySource {

@@ -1,0 +1,130 @@
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "console/screen.h"
+
+namespace ruitvlk {
+
+namespace {
+
+// A double has at most 309 digits before the point; room for them, a sign and the point.
+constexpr std::size_t kWholeRoom = 312;
+
+// How many binary digits a finite, non-negative value has after the point; its exact decimal
+// expansion has just as many decimal digits after the point.
+int fractionBits(double value) {
+  if (value == 0) {
+    return 0;
+  }
+  int exponent = 0;
+  const double mantissa = std::frexp(value, &exponent);
+  const auto bits = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+  return std::max(0, 53 - exponent - std::countr_zero(bits));
+}
+
+// Adds one unit in the last place of a string of decimal digits and one point.
+void roundUp(std::string& digits) {
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    if (*it == '.') {
+      continue;
+    }
+    if (*it != '9') {
+      ++*it;
+      return;
+    }
+    *it = '0';
+  }
+  digits.insert(digits.begin(), '1');
+}
+
+// The value rounded on its exact decimal expansion to the given decimals, a half away from
+// zero, with a leading "-" when it is negative and does not round to zero.
+std::string roundedNumber(double value, int decimals) {
+  const double magnitude = std::fabs(value);
+  // The exact expansion, then cut after the wanted decimals: the first digit cut off alone
+  // says whether the rest is at least one half.
+  const int exactDecimals = std::max(fractionBits(magnitude), decimals);
+  std::string digits(kWholeRoom + static_cast<std::size_t>(exactDecimals), '\0');
+  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude,
+                                    std::chars_format::fixed, exactDecimals);
+  digits.resize(static_cast<std::size_t>(result.ptr - digits.data()));
+  const std::size_t point = digits.find('.');
+  if (point != std::string::npos) {
+    const std::size_t keep = decimals == 0 ? point : point + 1 + decimals;
+    const bool halfOrMore = keep + (decimals == 0 ? 1 : 0) < digits.size() &&
+                            digits[keep + (decimals == 0 ? 1 : 0)] >= '5';
+    digits.resize(keep);
+    if (halfOrMore) {
+      roundUp(digits);
+    }
+  }
+  const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+  if (std::signbit(value) && !zero) {
+    digits.insert(digits.begin(), '-');
+  }
+  return digits;
+}
+
+void appendNumber(std::string& out, double value, int whole, int decimals) {
+  if (!std::isfinite(value)) {
+    // No digits at all: shown as too wide for any field.
+    out += value > 0 ? "%inf" : value < 0 ? "%-inf" : "%nan";
+    return;
+  }
+  const std::string number = roundedNumber(value, decimals);
+  const int numberWhole = static_cast<int>(std::min(number.find('.'), number.size()));
+  if (numberWhole > whole) {
+    out += '%';
+  } else {
+    out.append(static_cast<std::size_t>(whole - numberWhole), ' ');
+  }
+  out += number;
+}
+
+}  // namespace
+
+std::string formatField(std::string_view pattern, std::span<const FormatItem> items) {
+  std::string out;
+  std::size_t next = 0;
+  const auto nextItem = [&]() -> const FormatItem* {
+    return next < items.size() ? &items[next++] : nullptr;
+  };
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '&') {
+      const FormatItem* item = nextItem();
+      if (const auto* text = item ? std::get_if<std::string_view>(item) : nullptr) {
+        out += *text;
+      }
+      continue;
+    }
+    if (pattern[i] != '#') {
+      out += pattern[i];
+      continue;
+    }
+    const std::size_t start = i;
+    while (i + 1 < pattern.size() && pattern[i + 1] == '#') {
+      ++i;
+    }
+    const int whole = static_cast<int>(i - start + 1);
+    int decimals = 0;
+    if (i + 2 < pattern.size() && pattern[i + 1] == '.' && pattern[i + 2] == '#') {
+      ++i;
+      while (i + 1 < pattern.size() && pattern[i + 1] == '#') {
+        ++i;
+        ++decimals;
+      }
+    }
+    const FormatItem* item = nextItem();
+    if (const auto* number = item ? std::get_if<double>(item) : nullptr) {
+      appendNumber(out, *number, whole, decimals);
+    } else {
+      out.append(static_cast<std::size_t>(whole + (decimals > 0 ? decimals + 1 : 0)), ' ');
+    }
+  }
+  return out;
+}
+
+}  // namespace ruitvlk
