@@ -53,10 +53,10 @@ std::string roundedNumber(double value, int decimals) {
   digits.resize(static_cast<std::size_t>(result.ptr - digits.data()));
   const std::size_t point = digits.find('.');
   if (point != std::string::npos) {
-    const std::size_t keep = decimals == 0 ? point : point + 1 + decimals;
-    const bool halfOrMore = keep + (decimals == 0 ? 1 : 0) < digits.size() &&
-                            digits[keep + (decimals == 0 ? 1 : 0)] >= '5';
-    digits.resize(keep);
+    const std::size_t cut = decimals == 0 ? point : point + 1 + decimals;
+    const std::size_t firstDropped = decimals == 0 ? point + 1 : cut;
+    const bool halfOrMore = firstDropped < digits.size() && digits[firstDropped] >= '5';
+    digits.resize(cut);
     if (halfOrMore) {
       roundUp(digits);
     }
