@@ -126,7 +126,7 @@ std::string clockWhoseFirstDraw(int from, Wanted wanted) {
     FirstBuildRandom random([hundredths] { return std::int64_t{hundredths} * 10000; });
     random.seedFromClock();
     if (wanted(static_cast<float>(random.nextRandom()))) {
-      char clock[16];
+      char clock[32];
       std::snprintf(clock, sizeof clock, "%02d:%02d:%02d.%02d", hundredths / 360000,
                     hundredths / 6000 % 60, hundredths / 100 % 60, hundredths % 100);
       return clock;
