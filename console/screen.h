@@ -24,9 +24,9 @@ using FormatItem = std::variant<double, std::string_view>;
 // value to the field's decimals, a half rounding away from zero; it is right-aligned in the
 // positions before the point, a minus sign taking one of them; a zero whole part is one "0";
 // a number that rounds to zero shows no sign. A number too wide for its field is written in
-// full after a "%". A field without an item, or with an item of the other kind, keeps its
-// place empty (a number field as spaces of its width, a text field as nothing); items beyond
-// the last field are ignored.
+// full after a "%", and so is a number that is not finite ("%inf", "%-inf", "%nan"). A field
+// without an item, or with an item of the other kind, keeps its place empty (a number field as
+// spaces of its width, a text field as nothing); items beyond the last field are ignored.
 std::string formatField(std::string_view pattern, std::span<const FormatItem> items);
 
 // The window: world corners sorted per axis, with double-precision scales computed from the

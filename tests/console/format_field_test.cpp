@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ TEST(FormatField, RoundsOnTheExactValueAlignsAndFlagsOverflow) {
       {"#.##", {12.5}, "%12.50"},
       {"#.#", {9.96}, "%10.0"},
       {"#", {1e20}, "%100000000000000000000"},
+      {"#.##", {-std::numeric_limits<double>::infinity()}, "%-inf"},
       // Negatives: halves away from zero, the sign takes a digit position, no "-0".
       {"##.#", {-1.25}, "-1.3"},
       {"#.#", {-1.25}, "%-1.3"},
