@@ -1,0 +1,24 @@
+// Turns libpng's errors into a message the PNG reader and writer can return: libpng reports an
+// error by calling a handler that must not return, so the handler keeps the message and jumps
+// back to the setjmp point of the caller.
+#pragma once
+
+#include <png.h>
+
+#include <array>
+#include <string>
+
+namespace ruitvlk {
+
+struct PngErrorSink {
+  std::array<char, 160> message{};
+
+  std::string text() const { return message[0] != '\0' ? message.data() : "libpng failed"; }
+};
+
+// For png_create_*_struct: error_ptr is a PngErrorSink. Warnings are not failures and are
+// dropped.
+[[noreturn]] void keepPngErrorAndJump(png_structp png, png_const_charp message);
+void dropPngWarning(png_structp png, png_const_charp message);
+
+}  // namespace ruitvlk
