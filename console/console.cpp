@@ -85,29 +85,35 @@ void Console::checkBreak(CheckPoint point) {
   actOnBreak();
 }
 
+bool Console::discardTypedKeys() {
+  bool closed = false;
+  while (std::optional<KeyEvent> event = parts_.keys.nextEvent()) {
+    closed = closed || event->kind == KeyEvent::Kind::Close;
+  }
+  queue_.clear();
+  return closed;
+}
+
 void Console::actOnBreak() {
   parts_.breakRequest.clear();
-  queue_.clear();
+  // Keys already typed count as queued even if no poll has fetched them yet.
+  const bool closed = discardTypedKeys();
   if (parts_.breakPolicy.announces) {
     screen_.writeText(kBreakMessage, false);
     if (!parts_.redirected) {
-      promptAndWait();
+      promptAndWait(closed);
     }
   }
   endProgram(EndReason::Break);
 }
 
-void Console::promptAndWait() {
+void Console::promptAndWait(bool closed) {
   screen_.writeText({}, true);
   screen_.writeText(kBreakPrompt, false);
   parts_.display.showNow(screen_.framebuffer());
   parts_.display.pauseMoment();
-  // Keys typed before the prompt showed do not answer it: they are dropped unqueued. A
-  // closed window ends the wait.
-  bool waitOver = false;
-  while (std::optional<KeyEvent> event = parts_.keys.nextEvent()) {
-    waitOver = waitOver || event->kind == KeyEvent::Kind::Close;
-  }
+  // Keys typed before the prompt showed do not answer it. A closed window ends the wait.
+  bool waitOver = discardTypedKeys() || closed;
   // The answer is a key with a value, neither echoed nor queued. Modifiers and further
   // break requests do not answer; a used-up key source ends the wait.
   while (!waitOver) {

@@ -88,9 +88,12 @@ class Console {
   void pumpEvents();
   // Handles one event; returns true when it is a key going down.
   bool handleEvent(const KeyEvent& event);
+  // Drops every key typed so far, fetched or not; returns true when the window was closed.
+  bool discardTypedKeys();
   [[noreturn]] void actOnBreak();
-  // The first build's prompt on a terminal: waits for one key, which is not acted on.
-  void promptAndWait();
+  // The first build's prompt on a terminal: waits for one key, which is not acted on; not at
+  // all once the window is closed.
+  void promptAndWait(bool closed);
 
   ConsoleParts parts_;
   Screen screen_;

@@ -1,6 +1,5 @@
-// Turns libpng's errors into a message the PNG reader and writer can return: libpng reports an
-// error by calling a handler that must not return, so the handler keeps the message and jumps
-// back to the setjmp point of the caller.
+// libpng's errors as a reason the PNG reader and writer can return: the error handler, which
+// must not return, keeps the message and jumps back to the caller's setjmp.
 #pragma once
 
 #include <png.h>

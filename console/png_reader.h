@@ -2,6 +2,7 @@
 // can compare a written screenshot by content.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -40,8 +40,8 @@ TEST(SecondBuildBreak, DuringASweepEndsSilentlyAtTheNextTitle) {
   const auto shown = runHeadless("", 1, 2);
   const auto result = runHeadless("1:break", 5, 2);
   EXPECT_EQ(result.end, EndReason::Break);
-  EXPECT_EQ(result.sweeps, 1);   // the sweep ran to its end
-  EXPECT_EQ(result.passes, 1);   // the next pass drew nothing
+  EXPECT_EQ(result.sweeps, 1);  // the sweep ran to its end
+  EXPECT_EQ(result.passes, 1);  // the next pass drew nothing
   AutomatonState swept = shown.state;
   runSweep(swept);
   EXPECT_EQ(result.state.grid, swept.grid);

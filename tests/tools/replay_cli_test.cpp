@@ -1,7 +1,6 @@
 // The replay tool as a user runs it: its arguments, its exit status and the files it writes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,7 +21,8 @@ struct ToolRun {
 
 // Runs the tool with the given arguments (already shell-quoted where needed).
 ToolRun replay(const std::string& arguments) {
-  const fs::path errors = fs::temp_directory_path() / ("replay-stderr-" + std::to_string(::getpid()));
+  const fs::path errors =
+      fs::temp_directory_path() / ("replay-stderr-" + std::to_string(::getpid()));
   const std::string command =
       std::string(RUITVLK_REPLAY) + " " + arguments + " >/dev/null 2>" + errors.string();
   const int raw = std::system(command.c_str());
@@ -55,10 +55,18 @@ class ReplayCli : public ::testing::Test {
 TEST_F(ReplayCli, BadArgumentsGetOneLineStatusTwoAndWriteNothing) {
   const std::string state = (dir_ / "state.json").string();
   const char* const bad[] = {
-      "--frobnicate",         "--build 3",           "--clock 25:00:00.00",
-      "--clock 12:00",        "--keys 'a'",          "--keys '0:a'",
-      "--keys '1:banana'",    "--passes 0",          "--ticks 5",
-      "--build 2 --ticks 1573040", "--passes",       "--screen /nonexistent-dir/x.png",
+      "--frobnicate",
+      "--build 3",
+      "--clock 25:00:00.00",
+      "--clock 12:00",
+      "--keys 'a'",
+      "--keys '0:a'",
+      "--keys '1:banana'",
+      "--passes 0",
+      "--ticks 5",
+      "--build 2 --ticks 1573040",
+      "--passes",
+      "--screen /nonexistent-dir/x.png",
   };
   for (const char* arguments : bad) {
     const ToolRun run = replay(std::string(arguments) + " --state " + state);
@@ -74,8 +82,9 @@ TEST_F(ReplayCli, BadArgumentsGetOneLineStatusTwoAndWriteNothing) {
 TEST_F(ReplayCli, WritesTheGridAndTheStateOfTheRun) {
   const fs::path grid = dir_ / "grid.txt";
   const fs::path state = dir_ / "state.json";
-  const ToolRun run = replay("--build 2 --clock 00:00:00.00 --keys '1:t 2:2 3:space' --passes 9 --grid " +
-                         grid.string() + " --state " + state.string());
+  const ToolRun run =
+      replay("--build 2 --clock 00:00:00.00 --keys '1:t 2:2 3:space' --passes 9 --grid " +
+             grid.string() + " --state " + state.string());
   ASSERT_EQ(run.status, 0) << run.stderrText;
 
   // Midnight in the second build: startvul 0, so every cell is dead.

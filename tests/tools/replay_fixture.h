@@ -45,8 +45,8 @@ inline ::testing::AssertionResult showsText(const Framebuffer& screen, int row, 
       if (screen.at(x, y) != expected.framebuffer().at(x, y)) {
         return ::testing::AssertionFailure()
                << "row " << row << " column " << column << " \"" << text << "\" in colour "
-               << colour << ": pixel (" << x << ", " << y << ") is "
-               << int(screen.at(x, y)) << ", expected " << int(expected.framebuffer().at(x, y));
+               << colour << ": pixel (" << x << ", " << y << ") is " << int(screen.at(x, y))
+               << ", expected " << int(expected.framebuffer().at(x, y));
       }
     }
   }
@@ -64,9 +64,9 @@ inline ::testing::AssertionResult showsGrid(const Framebuffer& screen, const Cel
       const int column = (window.pixelColumn(x) + window.pixelColumn(x + 1)) / 2;
       const int row = (window.pixelRow(y) + window.pixelRow(y + 1)) / 2;
       if (screen.at(column, row) != grid.at(x, y)) {
-        return ::testing::AssertionFailure() << "cell (" << x << ", " << y << ") shows "
-                                             << int(screen.at(column, row)) << " at (" << column
-                                             << ", " << row << "), holds " << grid.at(x, y);
+        return ::testing::AssertionFailure()
+               << "cell (" << x << ", " << y << ") shows " << int(screen.at(column, row)) << " at ("
+               << column << ", " << row << "), holds " << grid.at(x, y);
       }
     }
   }
@@ -74,8 +74,9 @@ inline ::testing::AssertionResult showsGrid(const Framebuffer& screen, const Cel
     for (int column = 120; column < kScreenWidth; ++column) {
       const bool inGrid = column >= 133 && column <= 612 && row >= 18 && row <= 474;
       if (!inGrid && screen.at(column, row) != 0) {
-        return ::testing::AssertionFailure() << "pixel (" << column << ", " << row
-                                             << ") outside the grid is " << int(screen.at(column, row));
+        return ::testing::AssertionFailure()
+               << "pixel (" << column << ", " << row << ") outside the grid is "
+               << int(screen.at(column, row));
       }
     }
   }

@@ -108,8 +108,8 @@ std::variant<ReplayOptions, std::string> parseReplayOptions(const std::vector<st
       options.timing = true;
       continue;
     }
-    static const char* const kWithValue[] = {"--build", "--clock", "--ticks", "--keys",
-                                             "--passes", "--screen", "--grid", "--state"};
+    static const char* const kWithValue[] = {"--build",  "--clock",  "--ticks", "--keys",
+                                             "--passes", "--screen", "--grid",  "--state"};
     bool known = false;
     for (const char* name : kWithValue) {
       known = known || option == name;
