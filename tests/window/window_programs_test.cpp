@@ -41,9 +41,9 @@ void PrintTo(const Program& program, std::ostream* out) {
 
 Environment forProgram(Environment environment) {
 #ifdef RUITVLK_SANITIZED
-  // SDL and the X11 libraries keep allocations of their own until the process ends, which
-  // LeakSanitizer would report as leaks; the core tests check the program's own code for
-  // leaks without SDL.
+  // The libraries under SDL (D-Bus, the X11 libraries, the Mesa driver) keep allocations
+  // until the process ends, and LeakSanitizer reports them as leaks. The program's own code
+  // is checked for leaks by the core tests, which run without SDL.
   setVariable(environment, "ASAN_OPTIONS", "detect_leaks=0");
 #endif
   return environment;
