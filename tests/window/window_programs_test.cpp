@@ -56,9 +56,15 @@ bool showsStartUpTitle(const Framebuffer& screen) {
 // One program in its window on a private X server.
 class WindowSession : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // Twice the screen does not fit, so the window opens at the screen's own size.
+  static constexpr int kServerWidth = 1024;
+  static constexpr int kServerHeight = 768;
+
+  void SetUp() override { startServer(kServerWidth, kServerHeight); }
+
+  void startServer(int width, int height) {
     std::string why;
-    server_ = XServer::start(why);
+    server_ = XServer::start(width, height, why);
     if (!server_) {
       GTEST_SKIP() << "no X server could be started, so the window is not tested: " << why;
     }
@@ -78,37 +84,57 @@ class WindowSession : public ::testing::Test {
 
   void type(const std::string& keys) { ASSERT_TRUE(server_->typeKeys(keys)) << keys; }
 
-  std::optional<Framebuffer> screen() {
-    std::string error;
+  // The screen that the window shows now; nothing, with the reason in `error`, when the
+  // picture is not the screen.
+  std::optional<Framebuffer> readScreen(std::string& error) {
     const std::optional<RgbImage> picture = server_->picture(window_, error);
     if (!picture) {
-      ADD_FAILURE() << "no picture of the window: " << error;
       return std::nullopt;
     }
-    std::optional<Framebuffer> result = screenFromWindow(*picture, error);
-    if (!result) {
-      ADD_FAILURE() << "the window does not show the screen: " << error;
+    pictureWidth_ = picture->width;
+    pictureHeight_ = picture->height;
+    return screenFromWindow(*picture, error);
+  }
+
+  // The same, failing the test when the window does not show the screen.
+  std::optional<Framebuffer> screen() {
+    std::string error;
+    std::optional<Framebuffer> shown = readScreen(error);
+    if (!shown) {
+      ADD_FAILURE() << error;
     }
-    return result;
+    return shown;
   }
 
   // The first screen that satisfies `wanted`; nothing (and a failure naming `what`) when
-  // none does in time.
+  // none does in time. A picture that is not the screen, as while a window is resized, is
+  // passed over.
   std::optional<Framebuffer> waitForScreen(const std::function<bool(const Framebuffer&)>& wanted,
                                            const std::string& what) {
     const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
+    std::string error;
     do {
-      const std::optional<Framebuffer> shown = screen();
-      if (!shown) {
-        return std::nullopt;
-      }
-      if (wanted(*shown)) {
+      const std::optional<Framebuffer> shown = readScreen(error);
+      if (shown && wanted(*shown)) {
         return shown;
       }
       std::this_thread::sleep_for(50ms);
     } while (std::chrono::steady_clock::now() < deadline);
-    ADD_FAILURE() << "the window never showed " << what;
+    ADD_FAILURE() << "the window never showed " << what << (error.empty() ? "" : "; ") << error;
     return std::nullopt;
+  }
+
+  // Once the program is paused: a screen that stays the same over a moment.
+  std::optional<Framebuffer> waitForStillScreen() {
+    std::optional<Framebuffer> previous;
+    return waitForScreen(
+        [&](const Framebuffer& shown) {
+          const bool still = previous && shown == *previous;
+          previous = shown;
+          std::this_thread::sleep_for(300ms);
+          return still;
+        },
+        "a still screen");
   }
 
   void expectEndsWithStatusZero() {
@@ -120,6 +146,8 @@ class WindowSession : public ::testing::Test {
   std::unique_ptr<XServer> server_;
   std::unique_ptr<ChildProcess> program_;
   std::string window_;
+  int pictureWidth_ = 0;
+  int pictureHeight_ = 0;
 };
 
 class BothPrograms : public WindowSession, public ::testing::WithParamInterface<Program> {};
@@ -202,17 +230,7 @@ TEST_P(BothPrograms, PFreezesTheScreenUntilTheNextKey) {
   ASSERT_TRUE(waitForScreen([&](const Framebuffer& s) { return !sameGrid(s, *running); },
                             "a grid that changes"));
   type("p");
-  // Once paused, two pictures a moment apart are the same.
-  std::optional<Framebuffer> previous = screen();
-  ASSERT_TRUE(previous);
-  const std::optional<Framebuffer> paused = waitForScreen(
-      [&](const Framebuffer& s) {
-        std::this_thread::sleep_for(300ms);
-        const bool still = s == *previous;
-        previous = s;
-        return still;
-      },
-      "a still screen after p");
+  const std::optional<Framebuffer> paused = waitForStillScreen();
   ASSERT_TRUE(paused);
   std::this_thread::sleep_for(1s);
   const std::optional<Framebuffer> later = screen();
@@ -241,6 +259,35 @@ TEST_P(BothPrograms, TerminateAndHangUpSignalsEndWithStatusZero) {
 
 INSTANTIATE_TEST_SUITE_P(WindowPrograms, BothPrograms, ::testing::Values(kFirstBuild, kSecondBuild),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class LargeScreen : public WindowSession {
+ protected:
+  // Twice the screen fits (1280 x 960), three times does not.
+  void SetUp() override { startServer(1600, 1200); }
+};
+
+TEST_F(LargeScreen, WindowOpensAtTheLargestWholeFactorAndStaysSharpWhenResized) {
+  ASSERT_NO_FATAL_FAILURE(start(kFirstBuild));
+  EXPECT_EQ(pictureWidth_, 2 * kScreenWidth);
+  EXPECT_EQ(pictureHeight_, 2 * kScreenHeight);
+  // Paused, the program shows a new size only by drawing its last screen again.
+  type("p");
+  const std::optional<Framebuffer> paused = waitForStillScreen();
+  ASSERT_TRUE(paused);
+  const struct {
+    int width;
+    int height;
+  } sizes[] = {{1500, 1100}, {700, 500}, {1200, 1100}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    ASSERT_TRUE(server_->placeWindow(window_, size.width, size.height));
+    EXPECT_TRUE(waitForScreen(
+        [&](const Framebuffer& s) {
+          return pictureWidth_ == size.width && pictureHeight_ == size.height && s == *paused;
+        },
+        "the paused screen, scaled sharply between black bars"));
+  }
+}
 
 using FirstBuildWindow = WindowSession;
 using SecondBuildWindow = WindowSession;

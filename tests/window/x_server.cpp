@@ -14,13 +14,14 @@ constexpr auto kServerEndTimeout = std::chrono::seconds(5);
 
 }  // namespace
 
-std::unique_ptr<XServer> XServer::start(std::string& why) {
+std::unique_ptr<XServer> XServer::start(int width, int height, std::string& why) {
   std::unique_ptr<ChildProcess> process;
   try {
     // -displayfd 1: Xvfb chooses a free display number and writes it on standard output once
     // it accepts connections.
     process = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24",
+        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0",
+                                 std::to_string(width) + "x" + std::to_string(height) + "x24",
                                  "-nolisten", "tcp", "-noreset"},
         currentEnvironment());
   } catch (const SpawnError& error) {
@@ -76,6 +77,13 @@ bool XServer::focus(const std::string& window) const {
 bool XServer::typeKeys(const std::string& keys) const {
   const auto result = run({"xdotool", "key", "--clearmodifiers", keys});
   return result && result->status == 0;
+}
+
+bool XServer::placeWindow(const std::string& window, int width, int height) const {
+  const auto moved = run({"xdotool", "windowmove", "--sync", window, "0", "0"});
+  const auto sized = run(
+      {"xdotool", "windowsize", "--sync", window, std::to_string(width), std::to_string(height)});
+  return moved && moved->status == 0 && sized && sized->status == 0;
 }
 
 std::optional<RgbImage> XServer::picture(const std::string& window, std::string& error) const {

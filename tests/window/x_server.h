@@ -14,10 +14,9 @@ namespace ruitvlk::window_test {
 
 class XServer {
  public:
-  // Starts Xvfb on a display number that is free (it picks one itself), on a 1024 x 768
-  // screen, so that the window opens at the screen's own size. Nothing, with the reason in
-  // `why`, when no X server can be started.
-  static std::unique_ptr<XServer> start(std::string& why);
+  // Starts Xvfb with one screen of the given size on a display number that is free (it picks
+  // one itself). Nothing, with the reason in `why`, when no X server can be started.
+  static std::unique_ptr<XServer> start(int width, int height, std::string& why);
   // Asks the server to end, and kills it should it not.
   ~XServer();
   XServer(const XServer&) = delete;
@@ -34,7 +33,10 @@ class XServer {
   bool focus(const std::string& window) const;
   // Presses and releases keys through XTEST, as xdotool names them ("2", "ctrl+Pause").
   bool typeKeys(const std::string& keys) const;
-  // A picture of the window's contents; nothing, with the reason in `error`, on failure.
+  // Puts the window's top left corner at the screen's and gives it this size.
+  bool placeWindow(const std::string& window, int width, int height) const;
+  // A picture of the window's contents (of the part on the screen); nothing, with the reason in
+  // `error`, on failure.
   std::optional<RgbImage> picture(const std::string& window, std::string& error) const;
 
  private:
