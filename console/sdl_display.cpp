@@ -13,11 +13,12 @@ namespace {
 
 constexpr char kWindowTitle[] = "Ruitvlakker";
 constexpr int kFallbackRefreshRate = 60;
-// Presents take at most about this share of the time: when one costs more than this share of
-// a refresh interval, the next waits longer.
-constexpr int kPresentShareDivisor = 20;
-// The weight of the newest present in the running average of their cost.
-constexpr int kCostAverageWeight = 8;
+// Presents take at most about this share of the time (1/32, some 3 %): when one costs more
+// than that share of a refresh interval, the next waits longer. A present that costs half a
+// millisecond still comes at every refresh of a 60 Hz display.
+constexpr int kPresentShareDivisor = 32;
+// The running average of a present's cost moves an eighth of the way to each new cost.
+constexpr int kCostAverageDivisor = 8;
 // The short pause of the break prompt, long enough for the keys of the break to come up.
 constexpr Uint32 kMomentMilliseconds = 500;
 
@@ -179,7 +180,7 @@ void SdlDisplay::present(const Framebuffer& framebuffer) {
   convert(framebuffer);
   presentTexture();
   const Clock::time_point end = Clock::now();
-  presentCost_ += ((end - start) - presentCost_) / kCostAverageWeight;
+  presentCost_ += ((end - start) - presentCost_) / kCostAverageDivisor;
   nextPresent_ = start + std::max(refreshInterval_, presentCost_ * kPresentShareDivisor);
 }
 

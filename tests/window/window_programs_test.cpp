@@ -248,8 +248,9 @@ TEST_P(BothPrograms, SpaceBarEndsWithStatusZero) {
   expectEndsWithStatusZero();
 }
 
-TEST_P(BothPrograms, TerminateAndHangUpSignalsEndWithStatusZero) {
-  for (const int signal : {SIGTERM, SIGHUP}) {
+// Standard input is not a terminal here, so the break of SIGINT asks for no key.
+TEST_P(BothPrograms, InterruptTerminateAndHangUpSignalsEndWithStatusZero) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     ASSERT_NO_FATAL_FAILURE(start(GetParam()));
     program_->sendSignal(signal);
