@@ -27,9 +27,29 @@ bool isSet(const char* variable) {
   return value != nullptr && *value != '\0';
 }
 
-// Without either SDL would fall back on its off-screen driver and run with no window at all.
-bool hasDisplay() {
-  return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+// "DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0" or both, for messages.
+std::string displayNames() {
+  std::string names;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (isSet(variable)) {
+      names += (names.empty() ? "" : " and ") + std::string(variable) + "=" + std::getenv(variable);
+    }
+  }
+  return names;
+}
+
+// The video drivers for the displays that the environment names, X11 first as SDL prefers
+// it. Left to itself SDL would go on to its off-screen driver when these fail, and the program
+// would run on with no window at all. An SDL_VIDEODRIVER variable still overrides the choice.
+std::string displayDrivers() {
+  std::string drivers;
+  if (isSet("DISPLAY")) {
+    drivers = "x11";
+  }
+  if (isSet("WAYLAND_DISPLAY")) {
+    drivers += drivers.empty() ? "wayland" : ",wayland";
+  }
+  return drivers;
 }
 
 std::string sdlFailure(const char* what) {
@@ -55,17 +75,19 @@ SdlDisplay::SdlDisplay() {
 }
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error) {
-  if (!hasDisplay()) {
+  const std::string drivers = displayDrivers();
+  if (drivers.empty()) {
     error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are unset or empty)";
     return nullptr;
   }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   // SIGINT and SIGTERM stay ours: SIGINT is a break request, not a quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Presents are paced by passComplete; a vsync wait would stall the cycle.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = sdlFailure("cannot open a window: SDL_Init failed");
+    error = sdlFailure(("cannot open a window on " + displayNames() + ": SDL_Init failed").c_str());
     return nullptr;
   }
   std::unique_ptr<SdlDisplay> display(new SdlDisplay());

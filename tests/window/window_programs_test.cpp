@@ -319,20 +319,33 @@ TEST_F(SecondBuildWindow, CtrlBreakEndsSilentlyWithoutWaitingForAKey) {
 
 // These need no X server.
 TEST(WindowProgramsWithoutADisplay, SayWhyInOneLineAndExitWithStatusOne) {
-  Environment environment = forProgram(currentEnvironment());
-  removeVariable(environment, "DISPLAY");
-  removeVariable(environment, "WAYLAND_DISPLAY");
-  for (const Program& program : {kFirstBuild, kSecondBuild}) {
-    SCOPED_TRACE(program.name);
-    const auto result = runCommand({program.path}, environment, kExitTimeout);
-    ASSERT_TRUE(result) << "the program did not end";
-    EXPECT_EQ(result->status, 1);
-    EXPECT_EQ(result->errors.find('\n'), result->errors.size() - 1) << result->errors;
-    EXPECT_EQ(
-        result->errors.rfind(std::string(program.name) + ": cannot open a window: no display", 0),
-        0u)
-        << result->errors;
-    EXPECT_EQ(result->output, "");
+  const struct {
+    const char* name;
+    const char* display;  // nothing: unset
+    const char* message;
+  } cases[] = {
+      {"no display at all", nullptr, "cannot open a window: no display"},
+      {"an empty DISPLAY", "", "cannot open a window: no display"},
+      {"a display nobody serves", ":64999", "cannot open a window on DISPLAY=:64999"},
+  };
+  for (const auto& c : cases) {
+    Environment environment = forProgram(currentEnvironment());
+    removeVariable(environment, "WAYLAND_DISPLAY");
+    removeVariable(environment, "SDL_VIDEODRIVER");
+    removeVariable(environment, "DISPLAY");
+    if (c.display != nullptr) {
+      setVariable(environment, "DISPLAY", c.display);
+    }
+    for (const Program& program : {kFirstBuild, kSecondBuild}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + program.name);
+      const auto result = runCommand({program.path}, environment, kExitTimeout);
+      ASSERT_TRUE(result) << "the program did not end";
+      EXPECT_EQ(result->status, 1);
+      EXPECT_EQ(result->errors.find('\n'), result->errors.size() - 1) << result->errors;
+      EXPECT_EQ(result->errors.rfind(std::string(program.name) + ": " + c.message, 0), 0u)
+          << result->errors;
+      EXPECT_EQ(result->output, "");
+    }
   }
 }
 
