@@ -1,6 +1,9 @@
 // The program from start-up to the end, driven through the headless backend.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "console/first_build_random.h"
 #include "engine/ring_sweep.h"
 #include "tools/replay_fixture.h"
 #include "ui/control_panel.h"
@@ -114,6 +117,35 @@ TEST(ProgramCycle, RestartsClearTheScreenAndSeedAgainKeepingTableAndCase) {
   EXPECT_EQ(plus.sweeps, 0);
   EXPECT_EQ(plus.state.startvul, seeded.state.startvul + 0.1f);
   EXPECT_TRUE(showsGrid(plus.screen, plus.state.grid));
+}
+
+// The first clock time from `from` on, in hundredths, whose start-up draw satisfies `wanted`.
+template <class Wanted>
+std::string clockWhoseFirstDraw(int from, Wanted wanted) {
+  for (int hundredths = from;; ++hundredths) {
+    FirstBuildRandom random([hundredths] { return std::int64_t{hundredths} * 10000; });
+    random.seedFromClock();
+    if (wanted(static_cast<float>(random.nextRandom()))) {
+      char clock[16];
+      std::snprintf(clock, sizeof clock, "%02d:%02d:%02d.%02d", hundredths / 360000,
+                    hundredths / 6000 % 60, hundredths / 100 % 60, hundredths % 100);
+      return clock;
+    }
+  }
+}
+
+TEST(ProgramCycle, FillStepsBeyondTheirLimitsChangeNothingAndRestartNothing) {
+  const std::string high = clockWhoseFirstDraw(360000, [](float d) { return d >= 0.9f; });
+  const auto plus = runHeadless("1:+", 2, 1, high);
+  EXPECT_EQ(plus.sweeps, 1);
+  EXPECT_EQ(plus.state.startvul, runHeadless("", 1, 1, high).state.startvul);
+
+  const std::string low = clockWhoseFirstDraw(360000, [](float d) { return d <= 0.1f; });
+  const auto minus = runHeadless("1:-", 2, 1, low);
+  EXPECT_EQ(minus.sweeps, 1);
+  EXPECT_EQ(minus.state.startvul, runHeadless("", 1, 1, low).state.startvul);
+  // The same key where the limit allows it restarts.
+  EXPECT_EQ(runHeadless("1:+", 2, 1, low).sweeps, 0);
 }
 
 TEST(ProgramCycle, ManyRestartsInARowLeaveTheSameScreenAsOne) {

@@ -10,6 +10,10 @@
 #include <sstream>
 #include <string>
 
+#include "console/palette.h"
+#include "console/png_reader.h"
+#include "tools/replay_fixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,6 +103,35 @@ TEST_F(ReplayCli, WritesTheGridAndTheStateOfTheRun) {
   EXPECT_EQ(readFile(state),
             "{\"geval\": \"t\", \"startvul\": 0, \"table\": [0, 0, 0, 0, 0, 0, 9, 0, 0], "
             "\"liveColour\": 3, \"passes\": 3, \"sweeps\": 2, \"end\": \"space\"}\n");
+}
+
+TEST_F(ReplayCli, AnOutputThatFailsLateLeavesNoOtherOutputBehind) {
+  // The state file's place passes the check made before the run but cannot be written.
+  const fs::path grid = dir_ / "grid.txt";
+  const ToolRun run = replay("--grid " + grid.string() + " --state /proc/self/stat");
+  EXPECT_EQ(run.status, 2) << run.stderrText;
+  EXPECT_FALSE(fs::exists(grid));
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(ReplayCli, TheScreenFileHoldsTheColourNumbersOfTheLastScreen) {
+  const fs::path screen = dir_ / "screen.png";
+  const ToolRun run =
+      replay("--clock 08:15:00.00 --keys '2:z 4:0' --passes 6 --screen " + screen.string());
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  const auto image = ruitvlk::readIndexedPng(screen.string());
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->width, ruitvlk::kScreenWidth);
+  ASSERT_EQ(image->height, ruitvlk::kScreenHeight);
+  ASSERT_EQ(image->palette.size(), ruitvlk::standardPalette.size());
+  for (std::size_t i = 0; i < image->palette.size(); ++i) {
+    EXPECT_EQ(image->palette[i].r, ruitvlk::standardPalette[i].r);
+    EXPECT_EQ(image->palette[i].g, ruitvlk::standardPalette[i].g);
+    EXPECT_EQ(image->palette[i].b, ruitvlk::standardPalette[i].b);
+  }
+  const auto expected = ruitvlk::testing::runHeadless("2:z 4:0", 6, 1, "08:15:00.00");
+  EXPECT_TRUE(std::equal(image->pixels.begin(), image->pixels.end(), expected.screen.pixels.begin(),
+                         expected.screen.pixels.end()));
 }
 
 TEST_F(ReplayCli, TimingPrintsGenerationsPerSecond) {

@@ -36,9 +36,10 @@ int main(int argc, char** argv) {
                  result.passes, result.seconds,
                  result.seconds > 0 ? static_cast<double>(result.passes) / result.seconds : 0.0);
   }
+  // An output that cannot be written is a bad path, found late: same status, nothing written.
   if (auto error = writeOutputs(options, result)) {
     std::fprintf(stderr, "ruitvlk-replay: %s\n", error->c_str());
-    return 1;
+    return 2;
   }
   return 0;
 }

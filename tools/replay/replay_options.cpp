@@ -17,7 +17,8 @@ const char* const kReplayUsage =
     "  --keys SCRIPT    space-separated tokens N:KEY, KEY typed during display pass N just\n"
     "                   before its key poll; KEY is one printable character or one of space\n"
     "                   enter esc tab backspace up down left right home end pgup pgdn ins del\n"
-    "                   f1..f12 shift ctrl alt break\n"
+    "                   f1..f12 shift ctrl alt break; at most 15 keys wait in the keyboard\n"
+    "                   queue, further ones typed in the same pass are dropped\n"
     "  --passes N       stop at the end of display pass N (default 1)\n"
     "  --screen FILE    the screen as a 640x480 palette PNG of colour numbers\n"
     "  --grid FILE      the cell grid: 102 lines (y = 0 first) of 102 values\n"
@@ -59,15 +60,17 @@ std::optional<std::int64_t> parseClock(const std::string& text) {
   if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') {
     return std::nullopt;
   }
-  const auto hours = parseNumber<int>(std::string_view(text).substr(0, 2));
-  const auto minutes = parseNumber<int>(std::string_view(text).substr(3, 2));
-  const auto seconds = parseNumber<int>(std::string_view(text).substr(6, 2));
-  const auto hundredths = parseNumber<int>(std::string_view(text).substr(9, 2));
+  // Unsigned fields: two digits each, no sign.
+  const auto hours = parseNumber<unsigned>(std::string_view(text).substr(0, 2));
+  const auto minutes = parseNumber<unsigned>(std::string_view(text).substr(3, 2));
+  const auto seconds = parseNumber<unsigned>(std::string_view(text).substr(6, 2));
+  const auto hundredths = parseNumber<unsigned>(std::string_view(text).substr(9, 2));
   if (!hours || !minutes || !seconds || !hundredths || *hours > 23 || *minutes > 59 ||
       *seconds > 59) {
     return std::nullopt;
   }
-  const std::int64_t total = ((*hours * 60 + *minutes) * 60 + *seconds) * 100 + *hundredths;
+  const std::int64_t total =
+      ((std::int64_t{*hours} * 60 + *minutes) * 60 + *seconds) * 100 + *hundredths;
   return total * 10000;
 }
 
@@ -100,7 +103,7 @@ std::variant<ReplayOptions, std::string> parseReplayOptions(const std::vector<st
   ReplayOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
-    if (option == "--help" || option == "-h") {
+    if (option == "--help") {
       options.help = true;
       return options;
     }
@@ -149,6 +152,8 @@ std::variant<ReplayOptions, std::string> parseReplayOptions(const std::vector<st
         return "--passes must be a whole number of at least 1, not '" + value + "'";
       }
       options.passes = *passes;
+    } else if (value.empty()) {
+      return option + " needs a file name";
     } else if (option == "--screen") {
       options.screenPath = value;
     } else if (option == "--grid") {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "console/png_writer.h"
 
@@ -96,20 +98,42 @@ std::optional<std::string> unwritableReason(const std::string& path) {
 }
 
 std::optional<std::string> writeOutputs(const ReplayOptions& options, const ReplayResult& result) {
+  // Every output is written beside its place first and moved there only once all of them
+  // have been written, so that a failure leaves nothing behind.
+  std::vector<std::pair<std::string, std::string>> staged;  // partial file, final path
+  auto discardStaged = [&] {
+    std::error_code ignored;
+    for (const auto& [partial, path] : staged) {
+      std::filesystem::remove(partial, ignored);
+    }
+  };
+  auto stage = [&](const std::string& path) -> const std::string& {
+    staged.emplace_back(path + ".partial", path);
+    return staged.back().first;
+  };
+  std::optional<std::string> error;
   if (!options.screenPath.empty()) {
-    std::string error;
-    if (!writeScreenPng(options.screenPath, result.screen, error)) {
-      return error;
+    std::string reason;
+    if (!writeScreenPng(stage(options.screenPath), result.screen, reason)) {
+      error = reason;
     }
   }
-  if (!options.gridPath.empty()) {
-    if (auto error = writeTextFile(options.gridPath, gridText(result.state.grid))) {
-      return error;
-    }
+  if (!error && !options.gridPath.empty()) {
+    error = writeTextFile(stage(options.gridPath), gridText(result.state.grid));
   }
-  if (!options.statePath.empty()) {
-    if (auto error = writeTextFile(options.statePath, stateJson(result))) {
-      return error;
+  if (!error && !options.statePath.empty()) {
+    error = writeTextFile(stage(options.statePath), stateJson(result));
+  }
+  if (error) {
+    discardStaged();
+    return error;
+  }
+  for (const auto& [partial, path] : staged) {
+    std::error_code renameError;
+    std::filesystem::rename(partial, path, renameError);
+    if (renameError) {
+      discardStaged();
+      return "cannot write " + path + ": " + renameError.message();
     }
   }
   return std::nullopt;

@@ -19,7 +19,7 @@ std::string stateJson(const ReplayResult& result);
 // nothing.
 std::optional<std::string> unwritableReason(const std::string& path);
 
-// Writes every output the options ask for; returns the reason of the first failure.
+// Writes every output the options ask for, all or none; returns the reason of a failure.
 std::optional<std::string> writeOutputs(const ReplayOptions& options, const ReplayResult& result);
 
 }  // namespace ruitvlk::replay
