@@ -1,0 +1,12 @@
+// ruitvlk2: the second build in a window, with the 31-bit generator seeded from the timer
+// ticks since midnight, and a break that ends silently at the next panel text or key taken.
+#include "app/window_program.h"
+#include "console/clock.h"
+#include "console/second_build_random.h"
+
+int main(int argc, char** argv) {
+  ruitvlk::SecondBuildRandom random(
+      [] { return ruitvlk::ticksSinceMidnight(ruitvlk::localMicrosecondsSinceMidnight()); });
+  return ruitvlk::runWindowProgram(argc, argv,
+                                   {"ruitvlk2", random, ruitvlk::secondBuildBreakPolicy});
+}

@@ -1,0 +1,21 @@
+// The one main body of both window programs: opens the window, wires the keyboard, the
+// signals and the build's parts into the console, and runs the program cycle.
+#pragma once
+
+#include "console/break_request.h"
+#include "console/random_source.h"
+
+namespace ruitvlk {
+
+// What tells the two programs apart.
+struct WindowBuild {
+  const char* programName;  // in messages: "ruitvlk", "ruitvlk2"
+  RandomSource& random;
+  BreakPolicy breakPolicy;
+};
+
+// main() of a window program. Returns the exit status: 0 at the end of the program, 1 when no
+// window can be opened, 2 for a command line (the programs take none).
+int runWindowProgram(int argc, char** argv, const WindowBuild& build);
+
+}  // namespace ruitvlk

@@ -1,0 +1,370 @@
+// The real window programs, started under a private X server and driven by real key presses;
+// what they show is read back from pictures of their window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "console/png_writer.h"
+#include "tests/window/child_process.h"
+#include "tests/window/screen_checks.h"
+#include "tests/window/window_screen.h"
+#include "tests/window/x_server.h"
+
+namespace ruitvlk::window_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Generous: a sanitizer build starts slowly and draws slowly.
+constexpr auto kWindowTimeout = 30s;
+constexpr auto kScreenTimeout = 15s;
+constexpr auto kExitTimeout = 15s;
+
+constexpr char kWindowTitle[] = "Ruitvlakker";
+
+struct Program {
+  const char* name;
+  const char* path;
+};
+const Program kFirstBuild{"ruitvlk", RUITVLK_PROGRAM};
+const Program kSecondBuild{"ruitvlk2", RUITVLK2_PROGRAM};
+
+void PrintTo(const Program& program, std::ostream* out) {
+  *out << program.name;
+}
+
+Environment forProgram(Environment environment) {
+#ifdef RUITVLK_SANITIZED
+  // The libraries under SDL (D-Bus, the X11 libraries, the Mesa driver) keep allocations
+  // until the process ends, and LeakSanitizer reports them as leaks. The program's own code
+  // is checked for leaks by the core tests, which run without SDL.
+  setVariable(environment, "ASAN_OPTIONS", "detect_leaks=0");
+#endif
+  return environment;
+}
+
+bool showsStartUpTitle(const Framebuffer& screen) {
+  return inkColours(screen, 1, 15) == std::set<int>{13};
+}
+
+// One program in its window on a private X server.
+class WindowSession : public ::testing::Test {
+ protected:
+  // Twice the screen does not fit, so the window opens at the screen's own size.
+  static constexpr int kServerWidth = 1024;
+  static constexpr int kServerHeight = 768;
+
+  void SetUp() override { startServer(kServerWidth, kServerHeight); }
+
+  void startServer(int width, int height) {
+    std::string why;
+    server_ = XServer::start(width, height, why);
+    if (!server_) {
+      GTEST_SKIP() << "no X server could be started, so the window is not tested: " << why;
+    }
+  }
+
+  // Starts the program and waits until its window shows the panel.
+  void start(const Program& program, Terminal terminal = Terminal::None) {
+    program_ = std::make_unique<ChildProcess>(std::vector<std::string>{program.path},
+                                              forProgram(server_->environment()), terminal);
+    const std::optional<std::string> window = server_->findWindow(kWindowTitle, kWindowTimeout);
+    ASSERT_TRUE(window) << program.name << " showed no window titled " << kWindowTitle
+                        << "; it wrote: " << program_->errors();
+    window_ = *window;
+    ASSERT_TRUE(server_->focus(window_));
+    ASSERT_TRUE(waitForScreen(showsStartUpTitle, "the title in colour 13"));
+  }
+
+  void type(const std::string& keys) { ASSERT_TRUE(server_->typeKeys(keys)) << keys; }
+
+  // The screen that the window shows now; nothing, with the reason in `error`, when the
+  // picture is not the screen.
+  std::optional<Framebuffer> readScreen(std::string& error) {
+    const std::optional<RgbImage> picture = server_->picture(window_, error);
+    if (!picture) {
+      return std::nullopt;
+    }
+    pictureWidth_ = picture->width;
+    pictureHeight_ = picture->height;
+    return screenFromWindow(*picture, error);
+  }
+
+  // The same, failing the test when the window does not show the screen.
+  std::optional<Framebuffer> screen() {
+    std::string error;
+    std::optional<Framebuffer> shown = readScreen(error);
+    if (!shown) {
+      ADD_FAILURE() << error;
+    }
+    return shown;
+  }
+
+  // The first screen that satisfies `wanted`; nothing (and a failure naming `what`) when
+  // none does in time. A picture that is not the screen, as while a window is resized, is
+  // passed over.
+  std::optional<Framebuffer> waitForScreen(const std::function<bool(const Framebuffer&)>& wanted,
+                                           const std::string& what) {
+    const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
+    std::string error;
+    do {
+      const std::optional<Framebuffer> shown = readScreen(error);
+      if (shown && wanted(*shown)) {
+        return shown;
+      }
+      std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    ADD_FAILURE() << "the window never showed " << what << (error.empty() ? "" : "; ") << error;
+    return std::nullopt;
+  }
+
+  // Once the program is paused: a screen that stays the same over a moment.
+  std::optional<Framebuffer> waitForStillScreen() {
+    std::optional<Framebuffer> previous;
+    return waitForScreen(
+        [&](const Framebuffer& shown) {
+          const bool still = previous && shown == *previous;
+          previous = shown;
+          std::this_thread::sleep_for(300ms);
+          return still;
+        },
+        "a still screen");
+  }
+
+  void expectEndsWithStatusZero() {
+    ASSERT_TRUE(program_->waitForExit(kExitTimeout)) << "the program did not end";
+    EXPECT_EQ(program_->exitStatus(), 0) << program_->errors();
+    EXPECT_FALSE(server_->windowExists(window_));
+  }
+
+  std::unique_ptr<XServer> server_;
+  std::unique_ptr<ChildProcess> program_;
+  std::string window_;
+  int pictureWidth_ = 0;
+  int pictureHeight_ = 0;
+};
+
+class BothPrograms : public WindowSession, public ::testing::WithParamInterface<Program> {};
+
+TEST_P(BothPrograms, StartUpShowsThePanelAndAPaintedGrid) {
+  ASSERT_NO_FATAL_FAILURE(start(GetParam()));
+  const std::optional<Framebuffer> shown = screen();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(inkColours(*shown, 1, 15), std::set<int>{13}) << "title";
+  EXPECT_TRUE(showsText(*shown, 1, "||Ruitvlakker||", 13));
+  EXPECT_TRUE(showsText(*shown, 6, "a: b1 + b2   ", 15));
+  for (int row = 14; row <= 22; ++row) {
+    const int entry = row - 14;
+    const int colour = entry == 2 ? 3 : entry == 6 ? 9 : 8;
+    EXPECT_EQ(inkColours(*shown, row, 8), std::set<int>{colour}) << "state line of entry " << entry;
+  }
+  // Right after the seeding live cells have colour 3, the lowest On entry's; the first
+  // sweeps may add the colour 9 of entry 6.
+  const std::set<int> grid = gridColours(*shown);
+  EXPECT_TRUE(grid.contains(0) && grid.contains(3)) << "the grid is not painted";
+  EXPECT_TRUE(std::includes(std::set<int>{0, 3, 9}.begin(), std::set<int>{0, 3, 9}.end(),
+                            grid.begin(), grid.end()));
+
+  std::string error;
+  const std::string path =
+      std::string(RUITVLK_TEST_OUTPUT) + "/start-up-" + GetParam().name + ".png";
+  EXPECT_TRUE(writeScreenPng(path, *shown, error)) << error;
+}
+
+TEST_P(BothPrograms, DigitAndLetterKeysChangeThePanel) {
+  ASSERT_NO_FATAL_FAILURE(start(GetParam()));
+  type("2");
+  EXPECT_TRUE(
+      waitForScreen([](const Framebuffer& s) { return inkColours(s, 16, 8) == std::set<int>{8}; },
+                    "entry 2 Off in colour 8"));
+  type("e");
+  const std::optional<Framebuffer> shown = waitForScreen(
+      [](const Framebuffer& s) { return showsText(s, 6, "e: b1^2-b2^2 ", 15); }, "case e");
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(showsText(*shown, 16, "  2  Off", 8));
+  EXPECT_EQ(inkColours(*shown, 20, 8), std::set<int>{9}) << "entry 6 stays On";
+}
+
+TEST_P(BothPrograms, DotStartsAgainFromANewFillFractionAndKeepsTheSettings) {
+  ASSERT_NO_FATAL_FAILURE(start(GetParam()));
+  // Entry 8 On keeps the grid alive, unlike most other changes, so that the new grid shows.
+  type("8");
+  const std::optional<Framebuffer> before =
+      waitForScreen([](const Framebuffer& s) { return inkColours(s, 22, 8) == std::set<int>{11}; },
+                    "entry 8 On in colour 11");
+  ASSERT_TRUE(before);
+  // A new fill fraction shows in the panel as a new value, unless the draw rounds to the
+  // same hundredth; another "." then draws again.
+  std::optional<Framebuffer> after;
+  for (int attempt = 0; attempt < 3 && !after; ++attempt) {
+    type("period");
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (!after && std::chrono::steady_clock::now() < deadline) {
+      std::optional<Framebuffer> shown = screen();
+      ASSERT_TRUE(shown);
+      if (!sameTextCells(*shown, *before, 10, 7)) {
+        after = shown;
+      }
+    }
+  }
+  ASSERT_TRUE(after) << "the fill fraction on row 10 never changed";
+  EXPECT_FALSE(sameGrid(*after, *before));
+  EXPECT_TRUE(gridColours(*after).contains(3)) << "the new grid is not painted";
+  for (int row = 1; row <= 27; ++row) {
+    if (row != 10) {
+      EXPECT_TRUE(sameTextCells(*after, *before, row, 15)) << "panel row " << row << " changed";
+    }
+  }
+}
+
+TEST_P(BothPrograms, PFreezesTheScreenUntilTheNextKey) {
+  ASSERT_NO_FATAL_FAILURE(start(GetParam()));
+  const std::optional<Framebuffer> running = screen();
+  ASSERT_TRUE(running);
+  ASSERT_TRUE(waitForScreen([&](const Framebuffer& s) { return !sameGrid(s, *running); },
+                            "a grid that changes"));
+  type("p");
+  const std::optional<Framebuffer> paused = waitForStillScreen();
+  ASSERT_TRUE(paused);
+  std::this_thread::sleep_for(1s);
+  const std::optional<Framebuffer> later = screen();
+  ASSERT_TRUE(later);
+  EXPECT_TRUE(*later == *paused) << "the screen changed during the pause";
+
+  type("x");
+  EXPECT_TRUE(waitForScreen([&](const Framebuffer& s) { return !sameGrid(s, *paused); },
+                            "the grid moving again after a key"));
+}
+
+TEST_P(BothPrograms, SpaceBarEndsWithStatusZero) {
+  ASSERT_NO_FATAL_FAILURE(start(GetParam()));
+  type("space");
+  expectEndsWithStatusZero();
+}
+
+// Standard input is not a terminal here, so the break of SIGINT asks for no key.
+TEST_P(BothPrograms, InterruptTerminateAndHangUpSignalsEndWithStatusZero) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    ASSERT_NO_FATAL_FAILURE(start(GetParam()));
+    program_->sendSignal(signal);
+    expectEndsWithStatusZero();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowPrograms, BothPrograms, ::testing::Values(kFirstBuild, kSecondBuild),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class LargeScreen : public WindowSession {
+ protected:
+  // Twice the screen fits (1280 x 960), three times does not.
+  void SetUp() override { startServer(1600, 1200); }
+};
+
+TEST_F(LargeScreen, WindowOpensAtTheLargestWholeFactorAndStaysSharpWhenResized) {
+  ASSERT_NO_FATAL_FAILURE(start(kFirstBuild));
+  EXPECT_EQ(pictureWidth_, 2 * kScreenWidth);
+  EXPECT_EQ(pictureHeight_, 2 * kScreenHeight);
+  // Paused, the program shows a new size only by drawing its last screen again.
+  type("p");
+  const std::optional<Framebuffer> paused = waitForStillScreen();
+  ASSERT_TRUE(paused);
+  const struct {
+    int width;
+    int height;
+  } sizes[] = {{1500, 1100}, {700, 500}, {1200, 1100}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    ASSERT_TRUE(server_->placeWindow(window_, size.width, size.height));
+    EXPECT_TRUE(waitForScreen(
+        [&](const Framebuffer& s) {
+          return pictureWidth_ == size.width && pictureHeight_ == size.height && s == *paused;
+        },
+        "the paused screen, scaled sharply between black bars"));
+  }
+}
+
+using FirstBuildWindow = WindowSession;
+using SecondBuildWindow = WindowSession;
+
+// On a terminal the first build's break asks for a key, in the window.
+TEST_F(FirstBuildWindow, CtrlBreakShowsBreakAndThePromptAndWaitsForAKey) {
+  ASSERT_NO_FATAL_FAILURE(start(kFirstBuild, Terminal::Pseudo));
+  type("ctrl+Pause");
+  const std::optional<Framebuffer> shown = waitForScreen(
+      [](const Framebuffer& s) { return showsTextShape(s, 29, "Hit any key to return to system"); },
+      "the prompt on row 29");
+  ASSERT_TRUE(shown);
+  // The break stops the program after a whole panel, with the cursor on row 28.
+  EXPECT_TRUE(showsTextShape(*shown, 28, "*Break*"));
+  EXPECT_EQ(inkColours(*shown, 28, 7).size(), 1u);
+  // Keys typed while the prompt appears do not answer it: give it time to settle.
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(program_->running()) << "the program did not wait for a key";
+  type("x");
+  expectEndsWithStatusZero();
+}
+
+TEST_F(SecondBuildWindow, CtrlBreakEndsSilentlyWithoutWaitingForAKey) {
+  ASSERT_NO_FATAL_FAILURE(start(kSecondBuild, Terminal::Pseudo));
+  type("ctrl+Pause");
+  expectEndsWithStatusZero();
+}
+
+// These need no X server.
+TEST(WindowProgramsWithoutADisplay, SayWhyInOneLineAndExitWithStatusOne) {
+  const struct {
+    const char* name;
+    const char* display;  // nothing: unset
+    const char* message;
+  } cases[] = {
+      {"no display at all", nullptr, "cannot open a window: no display"},
+      {"an empty DISPLAY", "", "cannot open a window: no display"},
+      {"a display nobody serves", ":64999", "cannot open a window on DISPLAY=:64999"},
+  };
+  for (const auto& c : cases) {
+    Environment environment = forProgram(currentEnvironment());
+    removeVariable(environment, "WAYLAND_DISPLAY");
+    removeVariable(environment, "SDL_VIDEODRIVER");
+    removeVariable(environment, "DISPLAY");
+    if (c.display != nullptr) {
+      setVariable(environment, "DISPLAY", c.display);
+    }
+    for (const Program& program : {kFirstBuild, kSecondBuild}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + program.name);
+      const auto result = runCommand({program.path}, environment, kExitTimeout);
+      ASSERT_TRUE(result) << "the program did not end";
+      EXPECT_EQ(result->status, 1);
+      EXPECT_EQ(result->errors.find('\n'), result->errors.size() - 1) << result->errors;
+      EXPECT_EQ(result->errors.rfind(std::string(program.name) + ": " + c.message, 0), 0u)
+          << result->errors;
+      EXPECT_EQ(result->output, "");
+    }
+  }
+}
+
+TEST(WindowProgramsCommandLine, HelpPrintsTheUsageAndAnyOtherArgumentIsRefused) {
+  const Environment environment = forProgram(currentEnvironment());
+  for (const Program& program : {kFirstBuild, kSecondBuild}) {
+    SCOPED_TRACE(program.name);
+    const auto help = runCommand({program.path, "--help"}, environment, kExitTimeout);
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->status, 0);
+    EXPECT_EQ(help->output.rfind(std::string("Usage: ") + program.name + "\n", 0), 0u)
+        << help->output;
+    const auto other = runCommand({program.path, "--fast"}, environment, kExitTimeout);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 2);
+    EXPECT_EQ(other->errors.find('\n'), other->errors.size() - 1) << other->errors;
+    EXPECT_NE(other->errors.find("--fast"), std::string::npos) << other->errors;
+  }
+}
+
+}  // namespace
+}  // namespace ruitvlk::window_test
