@@ -202,6 +202,7 @@ void SdlDisplay::present(const Framebuffer& framebuffer) {
   convert(framebuffer);
   presentTexture();
   const Clock::time_point end = Clock::now();
+  presents_.add(end - start);
   presentCost_ += ((end - start) - presentCost_) / kCostAverageDivisor;
   nextPresent_ = start + std::max(refreshInterval_, presentCost_ * kPresentShareDivisor);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/display_backend.h"
+#include "console/sdl_time_tally.h"
 #include "console/sdl_window_control.h"
 
 struct SDL_Window;
@@ -38,6 +39,9 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   void toggleFullscreen() override;
   void redraw() override;
 
+  // The presents of passComplete and showNow so far.
+  const SdlTimeTally& presents() const { return presents_; }
+
  private:
   using Clock = std::chrono::steady_clock;
 
@@ -60,6 +64,7 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   // A running average of what one present costs the caller.
   Clock::duration presentCost_{};
   Clock::time_point nextPresent_{};
+  SdlTimeTally presents_;
 };
 
 }  // namespace ruitvlk

@@ -27,6 +27,7 @@ std::optional<KeyEvent> SdlKeySource::nextEvent() {
     if (now - lastPump_ >= kPumpInterval) {
       lastPump_ = now;
       drainQueue();
+      pumps_.add(Clock::now() - now);
     }
   }
   return takeEvent();

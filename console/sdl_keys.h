@@ -10,6 +10,7 @@
 #include "console/break_request.h"
 #include "console/keys.h"
 #include "console/sdl_key_translator.h"
+#include "console/sdl_time_tally.h"
 #include "console/sdl_window_control.h"
 #include "console/signals.h"
 
@@ -26,6 +27,9 @@ class SdlKeySource final : public KeySource {
   // request (SIGINT) as a Break event.
   std::optional<KeyEvent> waitEvent() override;
 
+  // The looks at SDL's queue of nextEvent so far (not those of a wait).
+  const SdlTimeTally& pumps() const { return pumps_; }
+
  private:
   using Clock = std::chrono::steady_clock;
 
@@ -38,6 +42,7 @@ class SdlKeySource final : public KeySource {
   SdlKeyTranslator translator_;
   std::deque<KeyEvent> events_;
   Clock::time_point lastPump_{};
+  SdlTimeTally pumps_;
 };
 
 }  // namespace ruitvlk
