@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/palette.h"
 
@@ -67,12 +68,7 @@ int initialScale() {
 
 }  // namespace
 
-SdlDisplay::SdlDisplay() {
-  for (int value = 0; value < static_cast<int>(texturePixel_.size()); ++value) {
-    const Rgb& rgb = standardPalette[value % kColourCount];
-    texturePixel_[value] = (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b;
-  }
-}
+SdlDisplay::SdlDisplay() = default;
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error) {
   const std::string drivers = displayDrivers();
@@ -83,12 +79,17 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   // SIGINT and SIGTERM stay ours: SIGINT is a break request, not a quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Presents are paced by passComplete; a vsync wait would stall the cycle.
+  // Presents are paced by passComplete; a vsync wait would stall the cycle. This matters where
+  // SDL shows the window's pixels through its renderer (Wayland has no shared window pixels).
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = sdlFailure(("cannot open a window on " + displayNames() + ": SDL_Init failed").c_str());
     return nullptr;
+  }
+  // Under X11 SDL would otherwise send the window's pixels through an OpenGL texture; sending
+  // them by shared memory (XShm) costs far less, most of all with software OpenGL.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   std::unique_ptr<SdlDisplay> display(new SdlDisplay());
   if (!display->createWindow(error)) {
@@ -111,25 +112,19 @@ bool SdlDisplay::createWindow(std::string& error) {
     error = sdlFailure("cannot open a window: SDL_CreateWindow failed");
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) {
-    error = sdlFailure("cannot open a window: SDL_CreateRenderer failed");
+  // The window's pixels are made now so that a display whose pixels cannot be drawn fails here.
+  const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) {
+    error = sdlFailure("cannot open a window: SDL_GetWindowSurface failed");
     destroyWindow();
     return false;
   }
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                               kScreenWidth, kScreenHeight);
-  if (texture_ == nullptr) {
-    error = sdlFailure("cannot open a window: SDL_CreateTexture failed");
+  if (!isSupportedPixelSize(surface->format->BytesPerPixel)) {
+    error = std::string("cannot open a window: its pixels are ") +
+            SDL_GetPixelFormatName(surface->format->format) + "; 16 or 32 bits a pixel are needed";
     destroyWindow();
     return false;
   }
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  // The renderer scales the screen by whole factors of its output pixels (not of the window's
-  // points, which differ on high-DPI displays) and centres it between black bars.
-  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
 
   SDL_DisplayMode mode;
   int rate = kFallbackRefreshRate;
@@ -142,14 +137,6 @@ bool SdlDisplay::createWindow(std::string& error) {
 }
 
 void SdlDisplay::destroyWindow() {
-  if (texture_ != nullptr) {
-    SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-  }
-  if (renderer_ != nullptr) {
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
-  }
   if (window_ != nullptr) {
     SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -191,47 +178,66 @@ void SdlDisplay::toggleFullscreen() {
 }
 
 void SdlDisplay::redraw() {
-  presentTexture();
+  show(true);
 }
 
 void SdlDisplay::present(const Framebuffer& framebuffer) {
-  if (texture_ == nullptr) {
+  if (window_ == nullptr) {
     return;
   }
   const Clock::time_point start = Clock::now();
-  convert(framebuffer);
-  presentTexture();
+  shown_ = framebuffer;
+  show(false);
   const Clock::time_point end = Clock::now();
   presents_.add(end - start);
   presentCost_ += ((end - start) - presentCost_) / kCostAverageDivisor;
-  nextPresent_ = start + std::max(refreshInterval_, presentCost_ * kPresentShareDivisor);
+  // Presents keep to a steady beat of the refresh interval; after a long gap (a pause) the
+  // beat starts again from this present.
+  const Clock::duration gap = std::max(refreshInterval_, presentCost_ * kPresentShareDivisor);
+  nextPresent_ += gap;
+  if (nextPresent_ <= start) {
+    nextPresent_ = start + gap;
+  }
 }
 
-void SdlDisplay::convert(const Framebuffer& framebuffer) {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
+void SdlDisplay::show(bool whole) {
+  if (window_ == nullptr) {
     return;
   }
-  const std::uint8_t* source = framebuffer.pixels.data();
-  for (int row = 0; row < kScreenHeight; ++row) {
-    auto* target = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
-                                                    static_cast<std::ptrdiff_t>(row) * pitch);
-    for (int column = 0; column < kScreenWidth; ++column) {
-      target[column] = texturePixel_[source[column]];
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) {
+    return;
+  }
+  if (surface->w != surfaceWidth_ || surface->h != surfaceHeight_ ||
+      surface->format->format != surfaceFormat_) {
+    surfaceWidth_ = surface->w;
+    surfaceHeight_ = surface->h;
+    surfaceFormat_ = surface->format->format;
+    for (int colour = 0; colour < kColourCount; ++colour) {
+      const Rgb& rgb = standardPalette[colour];
+      palette_[colour] = SDL_MapRGB(surface->format, rgb.r, rgb.g, rgb.b);
     }
-    source += kScreenWidth;
+    whole = true;
   }
-  SDL_UnlockTexture(texture_);
-}
-
-void SdlDisplay::presentTexture() {
-  if (renderer_ == nullptr) {
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
     return;
   }
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  const WindowPixels pixels{static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h,
+                            surface->pitch, surface->format->BytesPerPixel};
+  drawScreen(shown_, palette_, pixels);
+  if (whole) {
+    drawBars(palette_, pixels);
+  }
+  if (SDL_MUSTLOCK(surface)) {
+    SDL_UnlockSurface(surface);
+  }
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  const PixelRect area = placeScreen(surface->w, surface->h).area;
+  const SDL_Rect rect{area.x, area.y, area.width, area.height};
+  SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
 }
 
 }  // namespace ruitvlk

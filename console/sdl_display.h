@@ -1,22 +1,21 @@
 // The real window: shows the software screen's framebuffer in an SDL window, scaled sharply
-// by whole factors. It presents at most once per display refresh, and less often when a
+// by whole factors, drawn by hand into the window's own pixels (shared memory under X11). It
+// presents the newest complete pass at most once per display refresh, and less often when a
 // present is slow, so that the program cycle, which runs flat out, never waits for the
 // display and spends only a small share of its time on it.
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "console/display_backend.h"
+#include "console/scaled_screen.h"
 #include "console/sdl_time_tally.h"
 #include "console/sdl_window_control.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace ruitvlk {
 
@@ -46,20 +45,24 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   using Clock = std::chrono::steady_clock;
 
   SdlDisplay();
-  // Creates the window, its renderer and its texture; false (with `error` set) on failure.
+  // Creates the window and checks that its pixels can be drawn; false (with `error` set) on
+  // failure.
   bool createWindow(std::string& error);
   void destroyWindow();
   void present(const Framebuffer& framebuffer);
-  // Colour numbers into the texture's pixels.
-  void convert(const Framebuffer& framebuffer);
-  void presentTexture();
+  // Draws the last presented pass into the window's pixels and shows it. Only the screen's
+  // area is drawn and sent, unless `whole` or the window's pixels are new (a new size): then
+  // the bars too.
+  void show(bool whole);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  // Colour number -> texture pixel. A colour number has four bits; the table covers a whole
-  // byte so that no framebuffer value can index past it.
-  std::array<std::uint32_t, 256> texturePixel_{};
+  // The pass last presented, kept whole so that a redraw never shows a pass half drawn.
+  Framebuffer shown_;
+  // What the window's pixels were when last drawn: a change means a whole drawing.
+  int surfaceWidth_ = 0;
+  int surfaceHeight_ = 0;
+  std::uint32_t surfaceFormat_ = 0;
+  PixelPalette palette_{};
   Clock::duration refreshInterval_{};
   // A running average of what one present costs the caller.
   Clock::duration presentCost_{};

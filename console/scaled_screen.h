@@ -1,0 +1,53 @@
+// Draws the software screen into a window's pixels: scaled by the largest whole factor that
+// fits, each screen pixel a sharp square, centred between black bars. Pure, so that it is
+// tested without a window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "console/framebuffer.h"
+#include "console/palette.h"
+
+namespace ruitvlk {
+
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Where the screen lands in a window of `width` x `height` pixels. A window smaller than the
+// screen shows the screen's middle at scale 1.
+struct ScreenPlacement {
+  int scale = 1;
+  PixelRect area;       // the window pixels the screen covers
+  int firstColumn = 0;  // the screen pixel at the area's top left
+  int firstRow = 0;
+};
+ScreenPlacement placeScreen(int width, int height);
+
+// A window's pixels: `bytesPerPixel` bytes each (2 or 4; other sizes are not drawn), in rows
+// `pitch` bytes apart.
+struct WindowPixels {
+  std::uint8_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitch = 0;
+  int bytesPerPixel = 0;
+};
+
+bool isSupportedPixelSize(int bytesPerPixel);
+
+// Each colour number's pixel value in the window's format. Colour 0 is black and also paints
+// the bars.
+using PixelPalette = std::array<std::uint32_t, kColourCount>;
+
+// Fills the screen's area. A colour number counts by its low four bits, as the 16-colour
+// screen knows no others, so no framebuffer value reads past the palette.
+void drawScreen(const Framebuffer& screen, const PixelPalette& palette, const WindowPixels& window);
+// Paints every pixel outside the screen's area black.
+void drawBars(const PixelPalette& palette, const WindowPixels& window);
+
+}  // namespace ruitvlk
