@@ -31,16 +31,26 @@ constexpr char kUsage[] =
     "Usage: ruitvlk-window-bench [SECONDS]\n"
     "Runs the program cycle for SECONDS (default 5) in a window, then as long headless, and\n"
     "prints the display passes per second of both, the presents per second and the share of\n"
-    "the time that presenting and the window's events took. Needs a display; under Xvfb:\n"
+    "the cycle's time that presenting and the window's events took. Needs a display;\n"
+    "under Xvfb:\n"
     "  xvfb-run -a build/ruitvlk-window-bench\n";
 
-// What the window did on the cycle's thread up to one moment.
+// What the window had done up to one moment.
 struct WindowWork {
-  SdlTimeTally presents;
-  SdlTimeTally pumps;
+  TimeTally handoffs;  // on the cycle's thread
+  TimeTally presents;  // on the presenter's thread
+  TimeTally pumps;     // on the cycle's thread
+
+  friend WindowWork operator-(const WindowWork& end, const WindowWork& start) {
+    return {minus(end.handoffs, start.handoffs), minus(end.presents, start.presents),
+            minus(end.pumps, start.pumps)};
+  }
+  static TimeTally minus(const TimeTally& end, const TimeTally& start) {
+    return {end.count - start.count, end.time - start.time};
+  }
 };
 
-// Counts display passes from the end of the first one and ends the run once `seconds` have
+// Counts display passes from the end of the first one and ends the run once `length` has
 // passed since then: start-up and the window's first showing are not measured.
 class TimedRun final : public CycleObserver {
  public:
@@ -52,39 +62,34 @@ class TimedRun final : public CycleObserver {
     const Clock::time_point now = Clock::now();
     if (pass == 1) {
       start_ = now;
-      startWork_ = work();
+      startWork_ = windowWork();
       return;
     }
     if (now - start_ >= length_) {
       passes_ = pass - 1;
       elapsed_ = now - start_;
-      endWork_ = work();
+      endWork_ = windowWork();
       console_.endProgram(EndReason::Script);
     }
   }
 
+  bool finished() const { return passes_ > 0; }
   double seconds() const { return std::chrono::duration<double>(elapsed_).count(); }
   double passesPerSecond() const { return static_cast<double>(passes_) / seconds(); }
-  bool finished() const { return passes_ > 0; }
   // The window's work during the measured time.
-  WindowWork work() const {
+  WindowWork measuredWork() const { return endWork_ - startWork_; }
+
+ private:
+  WindowWork windowWork() const {
     WindowWork work;
     if (display_ != nullptr) {
+      work.handoffs = display_->handoffs();
       work.presents = display_->presents();
     }
     if (keys_ != nullptr) {
       work.pumps = keys_->pumps();
     }
     return work;
-  }
-  WindowWork measuredWork() const {
-    return {difference(endWork_.presents, startWork_.presents),
-            difference(endWork_.pumps, startWork_.pumps)};
-  }
-
- private:
-  static SdlTimeTally difference(const SdlTimeTally& end, const SdlTimeTally& start) {
-    return {end.count - start.count, end.time - start.time};
   }
 
   Console& console_;
@@ -124,7 +129,7 @@ double share(Clock::duration part, double seconds) {
   return 100 * std::chrono::duration<double>(part).count() / seconds;
 }
 
-double milliseconds(const SdlTimeTally& tally) {
+double milliseconds(const TimeTally& tally) {
   return tally.count == 0
              ? 0
              : std::chrono::duration<double, std::milli>(tally.time).count() / tally.count;
@@ -159,17 +164,20 @@ int benchmark(Clock::duration length) {
   run(headlessConsole, headless);
 
   const WindowWork work = window.measuredWork();
-  const double presentShare = share(work.presents.time, window.seconds());
-  const double pumpShare = share(work.pumps.time, window.seconds());
+  const double seconds = window.seconds();
+  const double handoffShare = share(work.handoffs.time, seconds);
+  const double pumpShare = share(work.pumps.time, seconds);
   std::printf("window:   %.0f passes/s\n", window.passesPerSecond());
   std::printf("headless: %.0f passes/s\n", headless.passesPerSecond());
   std::printf("ratio:    %.3f\n", window.passesPerSecond() / headless.passesPerSecond());
-  std::printf("presents: %.1f per second, %.3f ms each\n", work.presents.count / window.seconds(),
-              milliseconds(work.presents));
-  std::printf("events:   %.0f looks per second, %.4f ms each\n",
-              work.pumps.count / window.seconds(), milliseconds(work.pumps));
-  std::printf("share:    %.2f %% presenting + %.2f %% events = %.2f %% of the time\n", presentShare,
-              pumpShare, presentShare + pumpShare);
+  std::printf("presents: %.1f per second, %.3f ms each on the presenter's thread\n",
+              work.presents.count / seconds, milliseconds(work.presents));
+  std::printf("handoffs: %.1f per second, %.4f ms each on the cycle's thread\n",
+              work.handoffs.count / seconds, milliseconds(work.handoffs));
+  std::printf("events:   %.0f looks per second, %.4f ms each on the cycle's thread\n",
+              work.pumps.count / seconds, milliseconds(work.pumps));
+  std::printf("share:    %.2f %% handing off + %.2f %% events = %.2f %% of the cycle's time\n",
+              handoffShare, pumpShare, handoffShare + pumpShare);
   return 0;
 }
 

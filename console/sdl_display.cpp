@@ -6,20 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/palette.h"
-
 namespace ruitvlk {
 
 namespace {
 
 constexpr char kWindowTitle[] = "Ruitvlakker";
 constexpr int kFallbackRefreshRate = 60;
-// Presents take at most about this share of the time (1/32, some 3 %): when one costs more
-// than that share of a refresh interval, the next waits longer. A present that costs half a
-// millisecond still comes at every refresh of a 60 Hz display.
-constexpr int kPresentShareDivisor = 32;
-// The running average of a present's cost moves an eighth of the way to each new cost.
-constexpr int kCostAverageDivisor = 8;
 // The short pause of the break prompt, long enough for the keys of the break to come up.
 constexpr Uint32 kMomentMilliseconds = 500;
 
@@ -68,8 +60,6 @@ int initialScale() {
 
 }  // namespace
 
-SdlDisplay::SdlDisplay() = default;
-
 std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error) {
   const std::string drivers = displayDrivers();
   if (drivers.empty()) {
@@ -95,6 +85,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error) {
   if (!display->createWindow(error)) {
     return nullptr;
   }
+  display->presenter_ = std::thread(&SdlDisplay::presentPasses, display.get());
   return display;
 }
 
@@ -112,16 +103,7 @@ bool SdlDisplay::createWindow(std::string& error) {
     error = sdlFailure("cannot open a window: SDL_CreateWindow failed");
     return false;
   }
-  // The window's pixels are made now so that a display whose pixels cannot be drawn fails here.
-  const SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) {
-    error = sdlFailure("cannot open a window: SDL_GetWindowSurface failed");
-    destroyWindow();
-    return false;
-  }
-  if (!isSupportedPixelSize(surface->format->BytesPerPixel)) {
-    error = std::string("cannot open a window: its pixels are ") +
-            SDL_GetPixelFormatName(surface->format->format) + "; 16 or 32 bits a pixel are needed";
+  if (!canDrawWindowPixels(window_, error)) {
     destroyWindow();
     return false;
   }
@@ -137,6 +119,10 @@ bool SdlDisplay::createWindow(std::string& error) {
 }
 
 void SdlDisplay::destroyWindow() {
+  handoff_.stop();
+  if (presenter_.joinable()) {
+    presenter_.join();
+  }
   if (window_ != nullptr) {
     SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -144,6 +130,7 @@ void SdlDisplay::destroyWindow() {
 }
 
 void SdlDisplay::enterGraphicsMode() {
+  const std::lock_guard lock(sdlMutex_);
   if (window_ != nullptr) {
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
@@ -155,13 +142,24 @@ void SdlDisplay::leaveGraphicsMode() {
 }
 
 void SdlDisplay::passComplete(const Framebuffer& framebuffer) {
-  if (Clock::now() >= nextPresent_) {
-    present(framebuffer);
+  const Clock::time_point now = Clock::now();
+  // An offer that finds the presenter taking the previous pass is left to the next pass.
+  if (now < nextOffer_ || !handoff_.offer(framebuffer)) {
+    return;
+  }
+  handoffs_.add(Clock::now() - now);
+  // Offers keep to a steady beat of the refresh interval; after a long gap (a pause) the beat
+  // starts again from this offer.
+  nextOffer_ += refreshInterval_;
+  if (nextOffer_ <= now) {
+    nextOffer_ = now + refreshInterval_;
   }
 }
 
 void SdlDisplay::showNow(const Framebuffer& framebuffer) {
-  present(framebuffer);
+  const Clock::time_point start = Clock::now();
+  handoff_.showAndWait(framebuffer);
+  handoffs_.add(Clock::now() - start);
 }
 
 void SdlDisplay::pauseMoment() {
@@ -169,75 +167,37 @@ void SdlDisplay::pauseMoment() {
 }
 
 void SdlDisplay::toggleFullscreen() {
-  if (window_ == nullptr) {
-    return;
+  {
+    const std::lock_guard lock(sdlMutex_);
+    if (window_ == nullptr) {
+      return;
+    }
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   redraw();
 }
 
 void SdlDisplay::redraw() {
-  show(true);
+  handoff_.requestRedraw();
 }
 
-void SdlDisplay::present(const Framebuffer& framebuffer) {
-  if (window_ == nullptr) {
-    return;
-  }
-  const Clock::time_point start = Clock::now();
-  shown_ = framebuffer;
-  show(false);
-  const Clock::time_point end = Clock::now();
-  presents_.add(end - start);
-  presentCost_ += ((end - start) - presentCost_) / kCostAverageDivisor;
-  // Presents keep to a steady beat of the refresh interval; after a long gap (a pause) the
-  // beat starts again from this present.
-  const Clock::duration gap = std::max(refreshInterval_, presentCost_ * kPresentShareDivisor);
-  nextPresent_ += gap;
-  if (nextPresent_ <= start) {
-    nextPresent_ = start + gap;
-  }
-}
-
-void SdlDisplay::show(bool whole) {
-  if (window_ == nullptr) {
-    return;
-  }
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) {
-    return;
-  }
-  if (surface->w != surfaceWidth_ || surface->h != surfaceHeight_ ||
-      surface->format->format != surfaceFormat_) {
-    surfaceWidth_ = surface->w;
-    surfaceHeight_ = surface->h;
-    surfaceFormat_ = surface->format->format;
-    for (int colour = 0; colour < kColourCount; ++colour) {
-      const Rgb& rgb = standardPalette[colour];
-      palette_[colour] = SDL_MapRGB(surface->format, rgb.r, rgb.g, rgb.b);
+void SdlDisplay::presentPasses() {
+  while (const std::optional<FrameHandoff::Work> work = handoff_.take()) {
+    const Clock::time_point start = Clock::now();
+    {
+      const std::lock_guard lock(sdlMutex_);
+      surface_.show(window_, *work->pass, work->whole);
     }
-    whole = true;
+    handoff_.shown(Clock::now() - start);
   }
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
-    return;
+  // Where SDL sends the window's pixels through its renderer (no shared window pixels, as
+  // under Wayland), the renderer's OpenGL context is current on this thread; it is let go so
+  // that the program's thread can close the window.
+  const std::lock_guard lock(sdlMutex_);
+  if (SDL_GL_GetCurrentContext() != nullptr) {
+    SDL_GL_MakeCurrent(window_, nullptr);
   }
-  const WindowPixels pixels{static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h,
-                            surface->pitch, surface->format->BytesPerPixel};
-  drawScreen(shown_, palette_, pixels);
-  if (whole) {
-    drawBars(palette_, pixels);
-  }
-  if (SDL_MUSTLOCK(surface)) {
-    SDL_UnlockSurface(surface);
-  }
-  if (whole) {
-    SDL_UpdateWindowSurface(window_);
-    return;
-  }
-  const PixelRect area = placeScreen(surface->w, surface->h).area;
-  const SDL_Rect rect{area.x, area.y, area.width, area.height};
-  SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
 }
 
 }  // namespace ruitvlk

@@ -1,19 +1,20 @@
 // The real window: shows the software screen's framebuffer in an SDL window, scaled sharply
-// by whole factors, drawn by hand into the window's own pixels (shared memory under X11). It
-// presents the newest complete pass at most once per display refresh, and less often when a
-// present is slow, so that the program cycle, which runs flat out, never waits for the
-// display and spends only a small share of its time on it.
+// by whole factors. A presenter thread of its own draws and sends the passes; the program
+// cycle, which runs flat out, only copies the newest complete pass over to it once per
+// display refresh, never waits for the display, and drops the passes in between.
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "console/display_backend.h"
-#include "console/scaled_screen.h"
-#include "console/sdl_time_tally.h"
+#include "console/frame_handoff.h"
 #include "console/sdl_window_control.h"
+#include "console/sdl_window_surface.h"
+#include "console/time_tally.h"
 
 struct SDL_Window;
 
@@ -21,9 +22,9 @@ namespace ruitvlk {
 
 class SdlDisplay final : public DisplayBackend, public WindowControl {
  public:
-  // Starts SDL video and prepares the (still hidden) window, so that every failure shows
-  // before the program starts. On failure returns null and sets `error` to one line naming
-  // the cause.
+  // Starts SDL video, prepares the (still hidden) window and starts the presenter, so that
+  // every failure shows before the program starts. On failure returns null and sets `error`
+  // to one line naming the cause.
   static std::unique_ptr<SdlDisplay> open(std::string& error);
   ~SdlDisplay() override;
   SdlDisplay(const SdlDisplay&) = delete;
@@ -32,42 +33,44 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   void enterGraphicsMode() override;
   void leaveGraphicsMode() override;
   void passComplete(const Framebuffer& framebuffer) override;
+  // Waits until the presenter has shown the framebuffer.
   void showNow(const Framebuffer& framebuffer) override;
   void pauseMoment() override;
 
   void toggleFullscreen() override;
   void redraw() override;
 
-  // The presents of passComplete and showNow so far.
-  const SdlTimeTally& presents() const { return presents_; }
+  // SDL is entered by one thread at a time: whoever calls into it while the window is open
+  // holds this, the presenter as it draws and the program's thread as it looks at events.
+  std::mutex& sdlMutex() { return sdlMutex_; }
+
+  // What presenting costs the cycle's thread: the passes handed to the presenter, and the
+  // waits of showNow.
+  const TimeTally& handoffs() const { return handoffs_; }
+  // The presents of the presenter thread, and what they took there.
+  TimeTally presents() const { return handoff_.presents(); }
 
  private:
   using Clock = std::chrono::steady_clock;
 
-  SdlDisplay();
+  SdlDisplay() = default;
   // Creates the window and checks that its pixels can be drawn; false (with `error` set) on
   // failure.
   bool createWindow(std::string& error);
+  // Stops the presenter and closes the window.
   void destroyWindow();
-  void present(const Framebuffer& framebuffer);
-  // Draws the last presented pass into the window's pixels and shows it. Only the screen's
-  // area is drawn and sent, unless `whole` or the window's pixels are new (a new size): then
-  // the bars too.
-  void show(bool whole);
+  // The presenter thread: shows each pass or redraw that the handoff brings, until stopped.
+  void presentPasses();
 
   SDL_Window* window_ = nullptr;
-  // The pass last presented, kept whole so that a redraw never shows a pass half drawn.
-  Framebuffer shown_;
-  // What the window's pixels were when last drawn: a change means a whole drawing.
-  int surfaceWidth_ = 0;
-  int surfaceHeight_ = 0;
-  std::uint32_t surfaceFormat_ = 0;
-  PixelPalette palette_{};
+  std::mutex sdlMutex_;
+  FrameHandoff handoff_;
+  // The presenter's own.
+  SdlWindowSurface surface_;
+  std::thread presenter_;
   Clock::duration refreshInterval_{};
-  // A running average of what one present costs the caller.
-  Clock::duration presentCost_{};
-  Clock::time_point nextPresent_{};
-  SdlTimeTally presents_;
+  Clock::time_point nextOffer_{};
+  TimeTally handoffs_;
 };
 
 }  // namespace ruitvlk

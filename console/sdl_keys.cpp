@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <thread>
 
 namespace ruitvlk {
 
@@ -11,13 +12,18 @@ namespace {
 // Keys typed during a pass still arrive within a few milliseconds, while tens of thousands of
 // passes a second each pay only for a clock reading.
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
-constexpr int kWaitSliceMilliseconds = 50;
+// A wait looks at the queue this often, and lets the presenter into SDL in between.
+constexpr auto kWaitSlice = std::chrono::milliseconds(10);
 
 }  // namespace
 
-SdlKeySource::SdlKeySource(WindowControl& window, const BreakRequest& breakRequest,
+SdlKeySource::SdlKeySource(SdlDisplay& window, const BreakRequest& breakRequest,
                            const QuitRequest& quitRequest)
-    : breakRequest_(breakRequest), quitRequest_(quitRequest), translator_(window) {
+    : sdlMutex_(window.sdlMutex()),
+      breakRequest_(breakRequest),
+      quitRequest_(quitRequest),
+      translator_(window) {
+  const std::lock_guard lock(sdlMutex_);
   SDL_StartTextInput();
 }
 
@@ -26,7 +32,7 @@ std::optional<KeyEvent> SdlKeySource::nextEvent() {
     const Clock::time_point now = Clock::now();
     if (now - lastPump_ >= kPumpInterval) {
       lastPump_ = now;
-      drainQueue();
+      drainQueue(/*mayWait=*/false);
       pumps_.add(Clock::now() - now);
     }
   }
@@ -35,17 +41,14 @@ std::optional<KeyEvent> SdlKeySource::nextEvent() {
 
 std::optional<KeyEvent> SdlKeySource::waitEvent() {
   for (;;) {
-    drainQueue();
+    drainQueue(/*mayWait=*/true);
     if (auto event = takeEvent()) {
       return event;
     }
     if (breakRequest_.pending()) {
       return breakEvent();
     }
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, kWaitSliceMilliseconds) == 1) {
-      translator_.feed(event, events_);
-    }
+    std::this_thread::sleep_for(kWaitSlice);
   }
 }
 
@@ -61,16 +64,26 @@ std::optional<KeyEvent> SdlKeySource::takeEvent() {
   return event;
 }
 
-void SdlKeySource::drainQueue() {
-  SDL_PumpEvents();
-  std::array<SDL_Event, 32> batch;
-  int count = 0;
-  while ((count = SDL_PeepEvents(batch.data(), static_cast<int>(batch.size()), SDL_GETEVENT,
-                                 SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
-    for (int i = 0; i < count; ++i) {
-      translator_.feed(batch[i], events_);
+void SdlKeySource::drainQueue(bool mayWait) {
+  {
+    std::unique_lock lock(sdlMutex_, std::defer_lock);
+    if (mayWait) {
+      lock.lock();
+    } else if (!lock.try_lock()) {
+      return;
+    }
+    SDL_PumpEvents();
+    std::array<SDL_Event, 32> batch;
+    int count = 0;
+    while ((count = SDL_PeepEvents(batch.data(), static_cast<int>(batch.size()), SDL_GETEVENT,
+                                   SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
+      fetched_.insert(fetched_.end(), batch.begin(), batch.begin() + count);
     }
   }
+  for (const SDL_Event& event : fetched_) {
+    translator_.feed(event, events_);
+  }
+  fetched_.clear();
   translator_.flush(events_);
 }
 

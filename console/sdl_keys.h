@@ -5,44 +5,51 @@
 
 #include <chrono>
 #include <deque>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 #include "console/break_request.h"
 #include "console/keys.h"
+#include "console/sdl_display.h"
 #include "console/sdl_key_translator.h"
-#include "console/sdl_time_tally.h"
-#include "console/sdl_window_control.h"
 #include "console/signals.h"
+#include "console/time_tally.h"
 
 namespace ruitvlk {
 
 class SdlKeySource final : public KeySource {
  public:
-  // SDL video must be started (by SdlDisplay::open) before and for as long as this lives.
-  SdlKeySource(WindowControl& window, const BreakRequest& breakRequest,
+  // The window must stay open (SDL video started) for as long as this lives.
+  SdlKeySource(SdlDisplay& window, const BreakRequest& breakRequest,
                const QuitRequest& quitRequest);
 
   std::optional<KeyEvent> nextEvent() override;
-  // Waits in slices so that a signal ends the wait promptly: a quit as a Close event, a break
-  // request (SIGINT) as a Break event.
+  // Looks at SDL's queue in slices so that a signal ends the wait promptly: a quit as a Close
+  // event, a break request (SIGINT) as a Break event.
   std::optional<KeyEvent> waitEvent() override;
 
   // The looks at SDL's queue of nextEvent so far (not those of a wait).
-  const SdlTimeTally& pumps() const { return pumps_; }
+  const TimeTally& pumps() const { return pumps_; }
 
  private:
   using Clock = std::chrono::steady_clock;
 
   std::optional<KeyEvent> takeEvent();
-  // Moves every event SDL has queued through the translator.
-  void drainQueue();
+  // Moves every event SDL has queued through the translator. Without `mayWait` it looks only
+  // when the presenter is not in SDL at this moment, and else leaves the events for later.
+  void drainQueue(bool mayWait);
 
+  std::mutex& sdlMutex_;
   const BreakRequest& breakRequest_;
   const QuitRequest& quitRequest_;
   SdlKeyTranslator translator_;
   std::deque<KeyEvent> events_;
+  // The events of one look, fed to the translator once SDL is free again: the translator may
+  // call into SDL itself (the full-screen toggle).
+  std::vector<SDL_Event> fetched_;
   Clock::time_point lastPump_{};
-  SdlTimeTally pumps_;
+  TimeTally pumps_;
 };
 
 }  // namespace ruitvlk

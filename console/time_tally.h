@@ -1,12 +1,12 @@
-// How often the window did one kind of work on the program cycle's thread, and how long that
-// took in all: what the window benchmark reports as the window's share of the cycle.
+// How often one kind of work was done and how long it took in all: the window benchmark's
+// measure of what presenting and the window's events cost.
 #pragma once
 
 #include <chrono>
 
 namespace ruitvlk {
 
-struct SdlTimeTally {
+struct TimeTally {
   long count = 0;
   std::chrono::steady_clock::duration time{};
 
