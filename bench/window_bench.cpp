@@ -1,13 +1,22 @@
 // ruitvlk-window-bench: runs the first build's program cycle for a few seconds in the real
-// window, then the same cycle headless, and prints how many display passes a second each
-// managed, how often the window presented, and what share of the cycle's time went into
-// presenting and into looking at the window's events.
+// window and as long headless, the two taking turns, and prints how many display passes a
+// second each managed, how often the window presented, and what share of the cycle's time
+// went into presenting and into looking at the window's events.
+#include <pthread.h>
+#include <sched.h>
+
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "console/console.h"
 #include "console/first_build_random.h"
@@ -26,87 +35,68 @@ using Clock = std::chrono::steady_clock;
 constexpr double kDefaultSeconds = 5;
 // Both runs start from the same seed (noon), so that they do the same work.
 constexpr std::int64_t kNoon = 12LL * 3600 * 1'000'000;
+// The window's cycle and the headless one take turns in slices this long, so that a machine
+// whose speed drifts (other work, a changing clock rate) slows both alike.
+constexpr auto kSlice = std::chrono::milliseconds(500);
 
 constexpr char kUsage[] =
     "Usage: ruitvlk-window-bench [SECONDS]\n"
-    "Runs the program cycle for SECONDS (default 5) in a window, then as long headless, and\n"
-    "prints the display passes per second of both, the presents per second and the share of\n"
-    "the cycle's time that presenting and the window's events took. Needs a display;\n"
-    "under Xvfb:\n"
+    "Runs the program cycle for SECONDS (default 5) in a window and as long headless, taking\n"
+    "turns every half second, and prints the display passes per second of both, the presents\n"
+    "per second and the share of the cycle's time that presenting and the window's events\n"
+    "took. Needs a display; under Xvfb:\n"
     "  xvfb-run -a build/ruitvlk-window-bench\n";
 
-// What the window had done up to one moment.
-struct WindowWork {
-  TimeTally handoffs;  // on the cycle's thread
-  TimeTally presents;  // on the presenter's thread
-  TimeTally pumps;     // on the cycle's thread
+struct Measured {
+  Clock::duration time{};
+  long passes = 0;
 
-  friend WindowWork operator-(const WindowWork& end, const WindowWork& start) {
-    return {minus(end.handoffs, start.handoffs), minus(end.presents, start.presents),
-            minus(end.pumps, start.pumps)};
-  }
-  static TimeTally minus(const TimeTally& end, const TimeTally& start) {
-    return {end.count - start.count, end.time - start.time};
-  }
+  double seconds() const { return std::chrono::duration<double>(time).count(); }
+  double passesPerSecond() const { return static_cast<double>(passes) / seconds(); }
 };
 
-// Counts display passes from the end of the first one and ends the run once `length` has
-// passed since then: start-up and the window's first showing are not measured.
-class TimedRun final : public CycleObserver {
+// Counts a run's passes from the end of its first one, so that start-up and the window's
+// first showing are not measured, in slices of kSlice. Between two slices it calls `between`,
+// whose time is not counted; it ends the run once `length` has been counted.
+class SlicedRun final : public CycleObserver {
  public:
-  TimedRun(Console& console, Clock::duration length, const SdlDisplay* display,
-           const SdlKeySource* keys)
-      : console_(console), length_(length), display_(display), keys_(keys) {}
+  SlicedRun(Console& console, Clock::duration length, std::function<void()> between = {})
+      : console_(console), length_(length), between_(std::move(between)) {}
 
   void afterPass(long pass) override {
     const Clock::time_point now = Clock::now();
-    if (pass == 1) {
-      start_ = now;
-      startWork_ = windowWork();
-      return;
+    if (pass > 1) {
+      if (now - sliceStart_ < kSlice) {
+        return;
+      }
+      measured_.time += now - sliceStart_;
+      measured_.passes += pass - slicePass_;
+      if (measured_.time >= length_) {
+        console_.endProgram(EndReason::Script);
+      }
+      if (between_) {
+        between_();
+      }
     }
-    if (now - start_ >= length_) {
-      passes_ = pass - 1;
-      elapsed_ = now - start_;
-      endWork_ = windowWork();
-      console_.endProgram(EndReason::Script);
-    }
+    sliceStart_ = Clock::now();
+    slicePass_ = pass;
   }
 
-  bool finished() const { return passes_ > 0; }
-  double seconds() const { return std::chrono::duration<double>(elapsed_).count(); }
-  double passesPerSecond() const { return static_cast<double>(passes_) / seconds(); }
-  // The window's work during the measured time.
-  WindowWork measuredWork() const { return endWork_ - startWork_; }
+  const Measured& measured() const { return measured_; }
 
  private:
-  WindowWork windowWork() const {
-    WindowWork work;
-    if (display_ != nullptr) {
-      work.handoffs = display_->handoffs();
-      work.presents = display_->presents();
-    }
-    if (keys_ != nullptr) {
-      work.pumps = keys_->pumps();
-    }
-    return work;
-  }
-
   Console& console_;
   Clock::duration length_;
-  const SdlDisplay* display_;
-  const SdlKeySource* keys_;
-  Clock::time_point start_{};
-  Clock::duration elapsed_{};
-  long passes_ = 0;
-  WindowWork startWork_;
-  WindowWork endWork_;
+  std::function<void()> between_;
+  Clock::time_point sliceStart_{};
+  long slicePass_ = 0;
+  Measured measured_;
 };
 
-void run(Console& console, TimedRun& timedRun) {
+void run(Console& console, CycleObserver& observer) {
   AutomatonState state;
   try {
-    runProgram(console, state, timedRun);
+    runProgram(console, state, observer);
   } catch (const ProgramEnd&) {
   }
 }
@@ -135,6 +125,69 @@ double milliseconds(const TimeTally& tally) {
              : std::chrono::duration<double, std::milli>(tally.time).count() / tally.count;
 }
 
+// Threads that this one starts from now on keep to the same processor.
+void keepToThisProcessor() {
+  cpu_set_t processors;
+  CPU_ZERO(&processors);
+  CPU_SET(sched_getcpu(), &processors);
+  pthread_setaffinity_np(pthread_self(), sizeof processors, &processors);
+}
+
+// Lets the window's cycle and the headless one take turns, each on its own thread: one runs
+// while the other waits, and each goes on where it stopped.
+class Turns {
+ public:
+  enum Side { kWindow, kHeadless };
+
+  // Gives the turn to the other side and waits until it comes back or the benchmark is over.
+  void handOver(Side side) {
+    std::unique_lock lock(mutex_);
+    turn_ = side == kWindow ? kHeadless : kWindow;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return turn_ == side || over_; });
+  }
+  void waitForTurn(Side side) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return turn_ == side || over_; });
+  }
+  void end() {
+    const std::lock_guard lock(mutex_);
+    over_ = true;
+    changed_.notify_all();
+  }
+  bool over() const {
+    const std::lock_guard lock(mutex_);
+    return over_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  Side turn_ = kWindow;
+  bool over_ = false;
+};
+
+// The headless cycle, in the turns that the window's cycle leaves it, until the benchmark is
+// over. Returns what its slices measured.
+Measured runHeadless(Turns& turns) {
+  HeadlessDisplay display;
+  ScriptedKeySource noKeys;
+  FirstBuildRandom random(noon);
+  BreakRequest breakRequest;
+  Console console({display, noKeys, random, breakRequest, firstBuildBreakPolicy, true});
+  SlicedRun slices(console, Clock::duration::max(), [&] {
+    turns.handOver(Turns::kHeadless);
+    if (turns.over()) {
+      console.endProgram(EndReason::Script);
+    }
+  });
+  turns.waitForTurn(Turns::kHeadless);
+  if (!turns.over()) {
+    run(console, slices);
+  }
+  return slices.measured();
+}
+
 int benchmark(Clock::duration length) {
   std::string error;
   const std::unique_ptr<SdlDisplay> display = SdlDisplay::open(error);
@@ -142,40 +195,43 @@ int benchmark(Clock::duration length) {
     std::fprintf(stderr, "ruitvlk-window-bench: %s\n", error.c_str());
     return 1;
   }
+  // Both cycles run on the processor that this thread is on now, so that they run equally
+  // fast; the presenter, started already, is free to run elsewhere.
+  keepToThisProcessor();
   BreakRequest breakRequest;
   QuitRequest quitRequest;
-  FirstBuildRandom windowRandom(noon);
-  SdlKeySource windowKeys(*display, breakRequest, quitRequest);
-  Console windowConsole(
-      {*display, windowKeys, windowRandom, breakRequest, firstBuildBreakPolicy, true});
-  TimedRun window(windowConsole, length, display.get(), &windowKeys);
-  run(windowConsole, window);
-  if (!window.finished()) {
+  FirstBuildRandom random(noon);
+  SdlKeySource keys(*display, breakRequest, quitRequest);
+  Console console({*display, keys, random, breakRequest, firstBuildBreakPolicy, true});
+  Turns turns;
+  Measured headless;
+  std::thread headlessThread([&] { headless = runHeadless(turns); });
+  SlicedRun window(console, length, [&] { turns.handOver(Turns::kWindow); });
+  run(console, window);
+  turns.end();
+  headlessThread.join();
+  if (window.measured().time < length) {
     std::fprintf(stderr, "ruitvlk-window-bench: the window was closed before the end\n");
     return 1;
   }
 
-  HeadlessDisplay headlessDisplay;
-  ScriptedKeySource noKeys;
-  FirstBuildRandom headlessRandom(noon);
-  Console headlessConsole(
-      {headlessDisplay, noKeys, headlessRandom, breakRequest, firstBuildBreakPolicy, true});
-  TimedRun headless(headlessConsole, length, nullptr, nullptr);
-  run(headlessConsole, headless);
-
-  const WindowWork work = window.measuredWork();
-  const double seconds = window.seconds();
-  const double handoffShare = share(work.handoffs.time, seconds);
-  const double pumpShare = share(work.pumps.time, seconds);
-  std::printf("window:   %.0f passes/s\n", window.passesPerSecond());
+  // The window does nothing while the headless cycle runs, so its totals are those of its own
+  // slices (and of its first pass, a trifle).
+  const double seconds = window.measured().seconds();
+  const TimeTally handoffs = display->handoffs();
+  const TimeTally presents = display->presents();
+  const TimeTally pumps = keys.pumps();
+  const double handoffShare = share(handoffs.time, seconds);
+  const double pumpShare = share(pumps.time, seconds);
+  std::printf("window:   %.0f passes/s\n", window.measured().passesPerSecond());
   std::printf("headless: %.0f passes/s\n", headless.passesPerSecond());
-  std::printf("ratio:    %.3f\n", window.passesPerSecond() / headless.passesPerSecond());
+  std::printf("ratio:    %.3f\n", window.measured().passesPerSecond() / headless.passesPerSecond());
   std::printf("presents: %.1f per second, %.3f ms each on the presenter's thread\n",
-              work.presents.count / seconds, milliseconds(work.presents));
+              presents.count / seconds, milliseconds(presents));
   std::printf("handoffs: %.1f per second, %.4f ms each on the cycle's thread\n",
-              work.handoffs.count / seconds, milliseconds(work.handoffs));
+              handoffs.count / seconds, milliseconds(handoffs));
   std::printf("events:   %.0f looks per second, %.4f ms each on the cycle's thread\n",
-              work.pumps.count / seconds, milliseconds(work.pumps));
+              pumps.count / seconds, milliseconds(pumps));
   std::printf("share:    %.2f %% handing off + %.2f %% events = %.2f %% of the cycle's time\n",
               handoffShare, pumpShare, handoffShare + pumpShare);
   return 0;
