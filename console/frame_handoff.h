@@ -1,6 +1,5 @@
-// Hands complete display passes from the program cycle's thread to the thread that presents
-// them. The cycle never waits to offer a pass; the presenter always takes the newest one, and
-// passes that it had no time for are dropped.
+// Hands complete display passes from the program cycle's thread to the presenter's, which
+// takes the newest one: the cycle never waits, and passes the presenter had no time for drop.
 #pragma once
 
 #include <chrono>

@@ -1,6 +1,5 @@
-// Draws the software screen into a window's pixels: scaled by the largest whole factor that
-// fits, each screen pixel a sharp square, centred between black bars. Pure, so that it is
-// tested without a window.
+// Draws the software screen into a window's pixels, scaled sharply by the largest whole factor
+// that fits and centred between black bars; pure, so that it is tested without a window.
 #pragma once
 
 #include <array>

@@ -69,8 +69,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   // SIGINT and SIGTERM stay ours: SIGINT is a break request, not a quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Presents are paced by passComplete; a vsync wait would stall the cycle. This matters where
-  // SDL shows the window's pixels through its renderer (Wayland has no shared window pixels).
+  // Where SDL sends the window's pixels through its renderer (Wayland has no shared window
+  // pixels), a vsync wait would hold SDL, and with it the program's look at its events.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = sdlFailure(("cannot open a window on " + displayNames() + ": SDL_Init failed").c_str());

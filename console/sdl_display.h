@@ -1,7 +1,5 @@
-// The real window: shows the software screen's framebuffer in an SDL window, scaled sharply
-// by whole factors. A presenter thread of its own draws and sends the passes; the program
-// cycle, which runs flat out, only copies the newest complete pass over to it once per
-// display refresh, never waits for the display, and drops the passes in between.
+// The real window: an SDL window that shows the newest complete pass once per display refresh,
+// drawn and sent by a presenter thread of its own, so that the program cycle never waits.
 #pragma once
 
 #include <chrono>
