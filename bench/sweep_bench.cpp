@@ -22,7 +22,7 @@ void BM_Sweep(benchmark::State& st) {
   Console& console = bench.console();
   AutomatonState state = realisticState(caseOf(st));
   for (auto _ : st) {
-    runSweep(state, [&] { console.checkBreakAtStep(); });
+    runSweep(state, console.stepCheck());
     benchmark::ClobberMemory();
   }
   caseLabel(st);

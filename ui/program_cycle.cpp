@@ -25,12 +25,12 @@ class Cycle {
   void runUntilRestart() {
     console_.clearScreen();
     seedGrid(
-        state_, [this] { return console_.nextRandom(); }, [this] { console_.checkBreakAtStep(); });
+        state_, [this] { return console_.nextRandom(); }, console_.stepCheck());
     if (displayPass()) {
       return;
     }
     for (;;) {
-      runSweep(state_, [this] { console_.checkBreakAtStep(); });
+      runSweep(state_, console_.stepCheck());
       observer_.afterSweep(++sweeps_);
       if (displayPass()) {
         return;
