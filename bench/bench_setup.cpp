@@ -2,7 +2,6 @@
 
 #include "engine/random_seeding.h"
 #include "engine/ring_sweep.h"
-#include "ui/grid_drawing.h"
 
 namespace ruitvlk::bench {
 namespace {
@@ -19,7 +18,7 @@ BenchConsole::BenchConsole()
                                                       /*redirected=*/true})) {
   console_->seedFromClock();
   console_->setGraphicsMode();
-  setGridWindow(*console_);
+  layout_ = setGridWindow(*console_);
 }
 
 AutomatonState realisticState(char geval) {

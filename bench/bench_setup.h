@@ -8,6 +8,7 @@
 #include "console/first_build_random.h"
 #include "console/headless_backend.h"
 #include "engine/automaton_state.h"
+#include "ui/grid_drawing.h"
 
 namespace ruitvlk::bench {
 
@@ -16,6 +17,7 @@ class BenchConsole {
  public:
   BenchConsole();
   Console& console() { return *console_; }
+  const GridLayout& layout() const { return layout_; }
 
  private:
   HeadlessDisplay display_;
@@ -23,6 +25,7 @@ class BenchConsole {
   FirstBuildRandom random_;
   BreakRequest breakRequest_;
   std::unique_ptr<Console> console_;
+  GridLayout layout_;
 };
 
 // The start table, `geval`, the grid seeded at startvul 0.3 and then swept a few hundred

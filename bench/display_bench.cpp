@@ -14,7 +14,7 @@ void BM_DrawGrid(benchmark::State& st) {
   Console& console = bench.console();
   const AutomatonState state = realisticState('a');
   for (auto _ : st) {
-    drawGrid(console, state.grid);
+    drawGrid(console, bench.layout(), state.grid, console.stepCheck());
     benchmark::ClobberMemory();
   }
 }

@@ -20,7 +20,7 @@ void BM_Generation(benchmark::State& st) {
   for (auto _ : st) {
     runSweep(state, [&] { console.checkBreakAtStep(); });
     drawPanel(console, state);
-    drawGrid(console, state.grid);
+    drawGrid(console, bench.layout(), state.grid, console.stepCheck());
     console.passComplete();
     benchmark::DoNotOptimize(console.pollKey());
   }
