@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -66,6 +67,25 @@ inline void rowKeys(const LiveGrid& live, int y, int lo, int hi, int dx, RowKeys
     const std::uint64_t key = ((sidesBefore + sidesAfter) << 2) + sidesHere + load8(ahead + x) +
                               (load8(live_detail::kOddColumnKeys.data() + x) & oddRow);
     std::memcpy(keys.data() + x, &key, sizeof key);
+  }
+}
+
+// Brings cells lo..hi of row y of `live` up to date with the grid, four cells per step; the
+// up to three cells after hi are brought up to date too. A run stores only its cells' values
+// while it is swept, one store per cell, and leaves this to the end.
+inline void refreshLiveRow(LiveGrid& live, const CellGrid& grid, int y, int lo, int hi) {
+  // The packing below takes cell j of a word from bits 16j..16j+15.
+  static_assert(std::endian::native == std::endian::little);
+  const std::int16_t* cells = grid.cells.data() + y * kGridSize;
+  std::uint8_t* liveRow = live.data() + y * kGridSize;
+  for (int x = lo; x <= hi; x += 4) {
+    std::uint64_t four;
+    std::memcpy(&four, cells + x, sizeof four);
+    // Bit 15 of each 16-bit cell + 0x7FFF is set where the cell is above 0 (0..32767).
+    std::uint64_t bits = ((four + 0x7FFF7FFF7FFF7FFF) >> 15) & 0x0001000100010001;
+    bits = (bits | (bits >> 8)) & 0x0000FFFF0000FFFF;
+    const auto bytes = static_cast<std::uint32_t>(bits | (bits >> 16));
+    std::memcpy(liveRow + x, &bytes, sizeof bytes);
   }
 }
 
