@@ -9,7 +9,7 @@
 namespace ruitvlk::bench {
 namespace {
 
-void BM_DrawGrid(benchmark::State& st) {
+void gridDrawing(benchmark::State& st) {
   BenchConsole bench;
   Console& console = bench.console();
   const AutomatonState state = realisticState('a');
@@ -19,7 +19,7 @@ void BM_DrawGrid(benchmark::State& st) {
   }
 }
 
-void BM_ReferenceDrawGrid(benchmark::State& st) {
+void referenceGridDrawing(benchmark::State& st) {
   BenchConsole bench;
   Console& console = bench.console();
   const AutomatonState state = realisticState('a');
@@ -30,7 +30,7 @@ void BM_ReferenceDrawGrid(benchmark::State& st) {
   }
 }
 
-void BM_DrawPanel(benchmark::State& st) {
+void panel(benchmark::State& st) {
   BenchConsole bench;
   Console& console = bench.console();
   const AutomatonState state = realisticState('a');
@@ -40,9 +40,9 @@ void BM_DrawPanel(benchmark::State& st) {
   }
 }
 
-BENCHMARK(BM_DrawGrid)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReferenceDrawGrid)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawPanel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(gridDrawing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(referenceGridDrawing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(panel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ruitvlk::bench

@@ -13,12 +13,12 @@
 namespace ruitvlk::bench {
 namespace {
 
-void BM_Generation(benchmark::State& st) {
+void generation(benchmark::State& st) {
   BenchConsole bench;
   Console& console = bench.console();
   AutomatonState state = realisticState('a');
   for (auto _ : st) {
-    runSweep(state, [&] { console.checkBreakAtStep(); });
+    runSweep(state, console.stepCheck());
     drawPanel(console, state);
     drawGrid(console, bench.layout(), state.grid, console.stepCheck());
     console.passComplete();
@@ -27,7 +27,7 @@ void BM_Generation(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations());
 }
 
-void BM_ReferenceGeneration(benchmark::State& st) {
+void referenceGeneration(benchmark::State& st) {
   BenchConsole bench;
   Console& console = bench.console();
   AutomatonState state = realisticState('a');
@@ -42,8 +42,8 @@ void BM_ReferenceGeneration(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations());
 }
 
-BENCHMARK(BM_Generation)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReferenceGeneration)->Unit(benchmark::kMicrosecond);
+BENCHMARK(generation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(referenceGeneration)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ruitvlk::bench
