@@ -52,33 +52,39 @@ inline std::uint8_t* pixels(Console& console) {
   return console.screen().framebuffer().pixels.data();
 }
 
+// The pixel stores below may alias anything that lives in memory, so the loops work on copies
+// in registers: the run's step, its length and the break check.
+
 // A row run: every box has the run's height, so the rows are a fixed sequence of stores.
 template <int kRows, class BeforeBox>
-void drawRowRun(std::uint8_t* rowTop, const GridLayout& layout, const std::int16_t* cells,
-                const RingRun& run, BeforeBox& beforeBox) {
-  for (int x = run.x, n = run.length; n > 0; --n, x += run.dx) {
+void drawRowRun(std::uint8_t* rowTop, const GridLayout& layout, const CellGrid& grid,
+                const RingRun& run, BeforeBox beforeBox) {
+  const int step = run.dx;
+  const std::int16_t* cell = &grid.cells[CellGrid::index(run.x, run.y)];
+  const GridLayout::Span* columns = &layout.columns(run.x);
+  for (int n = run.length; n > 0; --n, cell += step, columns += step) {
     beforeBox();
-    const GridLayout::Span& columns = layout.columns(x);
-    paintBox<kRows>(rowTop + columns.first, columns.count, colourBytes(cells[x]));
+    paintBox<kRows>(rowTop + columns->first, columns->count, colourBytes(*cell));
   }
 }
 
 // A column run: every box has the run's width; heights change from box to box.
 template <int kWidth, class BeforeBox>
 void drawColumnRun(std::uint8_t* columnLeft, const GridLayout& layout, const CellGrid& grid,
-                   const RingRun& run, BeforeBox& beforeBox) {
+                   const RingRun& run, BeforeBox beforeBox) {
   SpareRow spare;
-  for (int y = run.y, n = run.length; n > 0; --n, y += run.dy) {
+  const int step = run.dy;
+  const std::int16_t* cell = &grid.cells[CellGrid::index(run.x, run.y)];
+  const GridLayout::Span* rows = &layout.rows(run.y);
+  for (int n = run.length; n > 0; --n, cell += step * kGridSize, rows += step) {
     beforeBox();
-    const GridLayout::Span& rows = layout.rows(y);
-    paintFiveOrSixRows<kWidth>(columnLeft + rows.first, rows.count, colourBytes(grid.at(run.x, y)),
-                               spare);
+    paintFiveOrSixRows<kWidth>(columnLeft + rows->first, rows->count, colourBytes(*cell), spare);
   }
 }
 
 template <class BeforeBox>
 void drawNarrowRun(Console& console, const GridLayout& layout, const CellGrid& grid,
-                   const RingRun& run, BeforeBox& beforeBox) {
+                   const RingRun& run, BeforeBox beforeBox) {
   if (run.dy != 0) {
     std::uint8_t* columnLeft = pixels(console) + layout.columns(run.x).first;
     if (layout.columns(run.x).count == 5) {
@@ -89,11 +95,10 @@ void drawNarrowRun(Console& console, const GridLayout& layout, const CellGrid& g
     return;
   }
   std::uint8_t* rowTop = pixels(console) + layout.rows(run.y).first;
-  const std::int16_t* cells = grid.cells.data() + run.y * kGridSize;
   if (layout.rows(run.y).count == 5) {
-    drawRowRun<5>(rowTop, layout, cells, run, beforeBox);
+    drawRowRun<5>(rowTop, layout, grid, run, beforeBox);
   } else {
-    drawRowRun<6>(rowTop, layout, cells, run, beforeBox);
+    drawRowRun<6>(rowTop, layout, grid, run, beforeBox);
   }
 }
 
