@@ -20,10 +20,10 @@ namespace sweep_detail {
 //
 // The loops store nothing but the new cell values: a second store per cell, to another line,
 // would cost about as much as all the rest. So the liveness grid lags behind: row runs bring
-// their row up to date when they are done, and column runs only their last cell. Column runs
-// therefore read the column on their inner side, the one swept a ring before, from the cells.
-// What the grid may miss: the column-run cells of the rings already swept, which only column
-// runs and the last run of their own ring read.
+// their row up to date when they are done, and column runs only their last cell, which the
+// top row run of the same ring reads. The other cells of a column run are read again only by
+// the column runs of the next ring, as their inner side, and those read that side from the
+// cells themselves.
 
 // A run along a row: its keys are worked out for the whole run first, eight cells at a time.
 template <class BeforeCell>

@@ -3,7 +3,7 @@
 namespace ruitvlk {
 
 GridLayout::GridLayout(const WorldWindow& window) {
-  narrow_ = true;
+  fitsFixedStores_ = true;
   for (int i = kOutermostInnerRing; i <= kLastIndex - kOutermostInnerRing; ++i) {
     // Whole-number corners, exactly as drawGrid hands them to fillBox.
     const auto low = static_cast<double>(static_cast<float>(i));
@@ -12,8 +12,8 @@ GridLayout::GridLayout(const WorldWindow& window) {
     const PixelSpan rows = window.rowSpan(low, high);
     columns_[i] = {columns.first, columns.count()};
     rows_[i] = {rows.first * kScreenWidth, rows.count()};
-    narrow_ = narrow_ && (columns.count() == 5 || columns.count() == 6) &&
-              (rows.count() == 5 || rows.count() == 6);
+    fitsFixedStores_ = fitsFixedStores_ && (columns.count() == 5 || columns.count() == 6) &&
+                       (rows.count() == 5 || rows.count() == 6);
   }
 }
 

@@ -35,12 +35,12 @@ class GridLayout {
   const Span& rows(int y) const { return rows_[y]; }
   // Every inner box is 5 or 6 pixels wide and high, as the grid window makes them, so the
   // fixed-store painters fit them all.
-  bool narrow() const { return narrow_; }
+  bool fitsFixedStores() const { return fitsFixedStores_; }
 
  private:
   std::array<Span, kGridSize> columns_{};
   std::array<Span, kGridSize> rows_{};
-  bool narrow_ = false;
+  bool fitsFixedStores_ = false;
 };
 
 // Sets the grid window on the console's screen; returns where it puts the boxes.
@@ -83,8 +83,8 @@ void drawColumnRun(std::uint8_t* columnLeft, const GridLayout& layout, const Cel
 }
 
 template <class BeforeBox>
-void drawNarrowRun(Console& console, const GridLayout& layout, const CellGrid& grid,
-                   const RingRun& run, BeforeBox beforeBox) {
+void drawFixedStoreRun(Console& console, const GridLayout& layout, const CellGrid& grid,
+                       const RingRun& run, BeforeBox beforeBox) {
   if (run.dy != 0) {
     std::uint8_t* columnLeft = pixels(console) + layout.columns(run.x).first;
     if (layout.columns(run.x).count == 5) {
@@ -112,8 +112,8 @@ void drawGrid(Console& console, const GridLayout& layout, const CellGrid& grid,
               BeforeBox beforeBox) {
   for (int r = kInnermostRing; r >= kOutermostInnerRing; --r) {
     for (const RingRun& run : ringRuns(r)) {
-      if (layout.narrow()) {
-        grid_detail::drawNarrowRun(console, layout, grid, run, beforeBox);
+      if (layout.fitsFixedStores()) {
+        grid_detail::drawFixedStoreRun(console, layout, grid, run, beforeBox);
         continue;
       }
       for (int i = 0, x = run.x, y = run.y; i < run.length; ++i, x += run.dx, y += run.dy) {

@@ -72,8 +72,8 @@ class GridScreens : public ::testing::Test {
   std::mt19937 randomNumbers_{99};
 };
 
-TEST_F(GridScreens, TheGridWindowsBoxesAllTakeTheFastPath) {
-  EXPECT_TRUE(layout_.narrow());
+TEST_F(GridScreens, TheGridWindowsBoxesAllFitTheFixedStores) {
+  EXPECT_TRUE(layout_.fitsFixedStores());
 }
 
 TEST_F(GridScreens, SameScreensAsTheReferenceForRandomGrids) {
@@ -126,7 +126,7 @@ TEST_F(GridScreens, AnyOtherWindowIsDrawnBoxByBoxThroughFillBox) {
   ASSERT_TRUE(console_->setWindow(20, 80, 90, 10));
   ASSERT_TRUE(reference_.setWindow(20, 80, 90, 10));
   const GridLayout other(console_->screen().window());
-  EXPECT_FALSE(other.narrow());
+  EXPECT_FALSE(other.fitsFixedStores());
   const CellGrid grid = randomGrid();
   drawGrid(*console_, other, grid, [] {});
   reference::referenceDrawGrid(reference_, grid, [](int) {});
