@@ -10,11 +10,11 @@
 namespace ruitvlk {
 
 enum class KeyOutcome {
-  None,            // the pass is over
-  Restart,         // startvul changed: clear the screen and seed again
-  DrawAndRestart,  // "." : startvul becomes a new random draw, then restart
-  Pause,           // wait for a key to go down, then discard one key
-  End,             // the space bar
+  None,           // the pass is over
+  Restart,        // startvul changed: clear the screen and seed again
+  DrawAndRestart, // "." : startvul becomes a new random draw, then restart
+  Pause,          // wait for a key to go down, then discard one key
+  End,            // the space bar
 };
 
 // Compares the key as a whole string with the command keys, in their order, and applies the

@@ -29,18 +29,8 @@ TEST(KeyCommands, DigitsToggleTheirEntryAndLettersSetTheCase) {
 }
 
 TEST(KeyCommands, OnlyExactWholeStringsAct) {
-  const std::string ignored[] = {"",
-                                 "A",
-                                 "Z",
-                                 "P",
-                                 "9",
-                                 "\r",
-                                 "\x1b",
-                                 "x",
-                                 "22",
-                                 "a ",
-                                 std::string("\0H", 2),
-                                 std::string("\0;", 2)};
+  const std::string ignored[] = {"",  "A",  "Z",   "P", "9",   "\r", "\x1b",
+                                 "x", "22", "a ", std::string("\0H", 2), std::string("\0;", 2)};
   for (const std::string& key : ignored) {
     AutomatonState state = startState();
     const AutomatonState before = state;
