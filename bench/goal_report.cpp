@@ -1,6 +1,7 @@
 #include "bench/goal_report.h"
 
-#include <algorithm>
+#include <unistd.h>
+
 #include <cstdio>
 #include <optional>
 
@@ -20,6 +21,8 @@ const char* verdict(bool met) {
 }
 
 }  // namespace
+
+GoalReport::GoalReport() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
 
 void GoalReport::ReportRuns(const std::vector<Run>& runs) {
   // Of several repetitions only the median is shown and kept.

@@ -12,6 +12,9 @@ namespace ruitvlk::bench {
 
 class GoalReport final : public benchmark::ConsoleReporter {
  public:
+  // In colour when the output is a terminal.
+  GoalReport();
+
   void ReportRuns(const std::vector<Run>& runs) override;
 
   // Writes the goals whose benchmarks ran.
