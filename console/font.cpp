@@ -1,10 +1,15 @@
 #include "console/font.h"
 
+#include "console/font_glyphs.h"
+
 namespace ruitvlk {
 
-const Glyph& glyphFor(unsigned char) {
+const Glyph& glyphFor(unsigned char c) {
   static constexpr Glyph blank{};
-  return blank;
+  if (c < kFirstGlyph || c > kLastGlyph) {
+    return blank;
+  }
+  return kPrintableGlyphs[c - kFirstGlyph];
 }
 
 }  // namespace ruitvlk
