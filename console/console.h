@@ -73,12 +73,27 @@ class Console {
   void seedFromClock() { parts_.random.seedFromClock(); }
   double nextRandom() { return parts_.random.nextRandom(); }
 
-  // Break checks. checkBreakAtStep costs one relaxed load while no request is pending.
-  void checkBreakAtStep() {
-    if (parts_.breakRequest.pending()) [[unlikely]] {
-      checkBreak(CheckPoint::Step);
+  // The break check of one step (a cell seeded or updated, a box drawn) as a small value
+  // that a hot loop keeps in registers: one relaxed load while no request is pending.
+  class StepCheck {
+   public:
+    void operator()() const {
+      if (request_->pending()) [[unlikely]] {
+        console_->checkBreak(CheckPoint::Step);
+      }
     }
-  }
+
+   private:
+    friend class Console;
+    StepCheck(Console& console, const BreakRequest& request)
+        : console_(&console), request_(&request) {}
+    Console* console_;
+    const BreakRequest* request_;
+  };
+
+  // Break checks.
+  StepCheck stepCheck() { return {*this, parts_.breakRequest}; }
+  void checkBreakAtStep() { stepCheck()(); }
   void checkBreak(CheckPoint point);
 
   // Restores the start-up mode and ends the program with status 0. Never returns.

@@ -40,10 +40,60 @@ void roundUp(std::string& digits) {
   digits.insert(digits.begin(), '1');
 }
 
+// Below this magnitude, and with at most kMaxExactDecimals decimals, a value is rounded with
+// integer arithmetic alone: its 53-bit mantissa times 10^decimals still fits in 64 bits.
+constexpr double kIntegerRoundingLimit = 0x1p40;
+constexpr int kMaxExactDecimals = 3;
+
+// The magnitude times 10^decimals, rounded to an integer with a half going up, worked out
+// exactly: magnitude = mantissa * 2^-shift, so the result is
+// (mantissa * 10^decimals + 2^(shift - 1)) >> shift.
+std::uint64_t scaledAndRounded(double magnitude, int decimals) {
+  int exponent = 0;
+  const double fraction = std::frexp(magnitude, &exponent);
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  std::uint64_t scaled = mantissa;
+  for (int i = 0; i < decimals; ++i) {
+    scaled *= 10;
+  }
+  const int shift = 53 - exponent;  // at least 13 below the limit
+  if (shift >= 64) {
+    return 0;  // scaled < 2^63 <= 2^(shift - 1): less than one half
+  }
+  return (scaled + (std::uint64_t{1} << (shift - 1))) >> shift;
+}
+
+// What roundedNumber gives for the values scaledAndRounded covers, without building the
+// exact expansion: the common case, and the one the control panel shows on every pass.
+std::string roundedSmallNumber(double value, int decimals) {
+  std::uint64_t unitsInLastPlace = scaledAndRounded(std::fabs(value), decimals);
+  std::uint64_t scale = 1;
+  for (int i = 0; i < decimals; ++i) {
+    scale *= 10;
+  }
+  char text[32];
+  char* end = text;
+  if (std::signbit(value) && unitsInLastPlace != 0) {
+    *end++ = '-';
+  }
+  end = std::to_chars(end, text + sizeof text, unitsInLastPlace / scale).ptr;
+  if (decimals > 0) {
+    *end++ = '.';
+    unitsInLastPlace %= scale;
+    for (std::uint64_t digit = scale / 10; digit > 0; digit /= 10) {
+      *end++ = static_cast<char>('0' + unitsInLastPlace / digit % 10);
+    }
+  }
+  return std::string(text, end);
+}
+
 // The value rounded on its exact decimal expansion to the given decimals, a half away from
 // zero, with a leading "-" when it is negative and does not round to zero.
 std::string roundedNumber(double value, int decimals) {
   const double magnitude = std::fabs(value);
+  if (magnitude < kIntegerRoundingLimit && decimals <= kMaxExactDecimals) {
+    return roundedSmallNumber(value, decimals);
+  }
   // The exact expansion, then cut after the wanted decimals: the first digit cut off alone
   // says whether the rest is at least one half.
   const int exactDecimals = std::max(fractionBits(magnitude), decimals);

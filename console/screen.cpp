@@ -1,6 +1,8 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -18,12 +20,6 @@ std::uint8_t pixelValue(int colour) {
 
 // The pixels from one mapped coordinate to the other, both included, clipped to 0..limit - 1.
 // Works on the rounded doubles so that a corner far off the screen never overflows an int.
-struct PixelSpan {
-  int first;
-  int last;
-  bool empty() const { return first > last; }
-};
-
 PixelSpan clippedSpan(double a, double b, int limit) {
   const double low = std::max(std::min(a, b), 0.0);
   const double high = std::min(std::max(a, b), static_cast<double>(limit - 1));
@@ -32,6 +28,23 @@ PixelSpan clippedSpan(double a, double b, int limit) {
   }
   return {static_cast<int>(low), static_cast<int>(high)};
 }
+
+// For each glyph row byte, the 8 pixels it stands for as bytes of 0xFF (ink) and 0x00, the
+// leftmost pixel first in memory: a glyph row is then one AND with the ink in every byte and
+// one 8-byte store.
+constexpr std::array<std::uint64_t, 256> kGlyphRowMasks = [] {
+  std::array<std::uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    std::array<std::uint8_t, kGlyphWidth> pixels{};
+    for (int x = 0; x < kGlyphWidth; ++x) {
+      pixels[x] = (bits & (0x80 >> x)) != 0 ? 0xFF : 0x00;
+    }
+    masks[bits] = std::bit_cast<std::uint64_t>(pixels);
+  }
+  return masks;
+}();
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101;
 
 }  // namespace
 
@@ -46,6 +59,12 @@ int WorldWindow::pixelColumn(double x) const {
 }
 int WorldWindow::pixelRow(double y) const {
   return static_cast<int>(rowAt(y));
+}
+PixelSpan WorldWindow::columnSpan(double x1, double x2) const {
+  return clippedSpan(columnAt(x1), columnAt(x2), kScreenWidth);
+}
+PixelSpan WorldWindow::rowSpan(double y1, double y2) const {
+  return clippedSpan(rowAt(y1), rowAt(y2), kScreenHeight);
 }
 
 void Screen::clear() {
@@ -72,13 +91,13 @@ bool Screen::setWindow(float x1, float y1, float x2, float y2) {
 }
 
 void Screen::fillBox(float x1, float y1, float x2, float y2, int colour) {
-  const PixelSpan columns = clippedSpan(window_.columnAt(x1), window_.columnAt(x2), kScreenWidth);
-  const PixelSpan rows = clippedSpan(window_.rowAt(y1), window_.rowAt(y2), kScreenHeight);
+  const PixelSpan columns = window_.columnSpan(x1, x2);
+  const PixelSpan rows = window_.rowSpan(y1, y2);
   if (columns.empty() || rows.empty()) {
     return;
   }
   const std::uint8_t value = pixelValue(colour);
-  const std::size_t width = static_cast<std::size_t>(columns.last - columns.first + 1);
+  const auto width = static_cast<std::size_t>(columns.count());
   for (int row = rows.first; row <= rows.last; ++row) {
     std::memset(&framebuffer_.at(columns.first, row), value, width);
   }
@@ -118,14 +137,12 @@ void Screen::newLine() {
 
 void Screen::paintCell(unsigned char c) {
   const Glyph& glyph = glyphFor(c);
-  const std::uint8_t ink = pixelValue(textColour_);
-  const int left = (cursorColumn_ - 1) * kGlyphWidth;
-  const int top = (cursorRow_ - 1) * kGlyphHeight;
-  for (int y = 0; y < kGlyphHeight; ++y) {
-    std::uint8_t* pixel = &framebuffer_.at(left, top + y);
-    for (int x = 0; x < kGlyphWidth; ++x) {
-      pixel[x] = (glyph[y] & (0x80 >> x)) != 0 ? ink : 0;
-    }
+  const std::uint64_t ink = kEveryByte * pixelValue(textColour_);
+  std::uint8_t* row =
+      &framebuffer_.at((cursorColumn_ - 1) * kGlyphWidth, (cursorRow_ - 1) * kGlyphHeight);
+  for (int y = 0; y < kGlyphHeight; ++y, row += kScreenWidth) {
+    const std::uint64_t pixels = kGlyphRowMasks[glyph[y]] & ink;
+    std::memcpy(row, &pixels, sizeof pixels);
   }
 }
 

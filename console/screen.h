@@ -29,6 +29,14 @@ using FormatItem = std::variant<double, std::string_view>;
 // spaces of its width, a text field as nothing); items beyond the last field are ignored.
 std::string formatField(std::string_view pattern, std::span<const FormatItem> items);
 
+// The pixels from `first` to `last` of one axis, both included; empty when first > last.
+struct PixelSpan {
+  int first;
+  int last;
+  bool empty() const { return first > last; }
+  int count() const { return empty() ? 0 : last - first + 1; }
+};
+
 // The window: world corners sorted per axis, with double-precision scales computed from the
 // single-precision corners. y grows upward. Until a window is set, one world unit is one
 // pixel, x counting columns from the left and y counting rows up from the bottom row.
@@ -47,6 +55,10 @@ struct WorldWindow {
   // The same, rounded but still a double, for coordinates that may lie far off the screen.
   double columnAt(double x) const;
   double rowAt(double y) const;
+  // The pixel columns (rows) between two world coordinates, both mapped ends included, clipped
+  // to the screen: what fillBox covers on each axis.
+  PixelSpan columnSpan(double x1, double x2) const;
+  PixelSpan rowSpan(double y1, double y2) const;
 };
 
 class Screen {

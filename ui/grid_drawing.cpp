@@ -1,20 +1,25 @@
 #include "ui/grid_drawing.h"
 
-#include "engine/ring_order.h"
-
 namespace ruitvlk {
 
-void setGridWindow(Console& console) {
-  console.setWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
+GridLayout::GridLayout(const WorldWindow& window) {
+  fitsFixedStores_ = true;
+  for (int i = kOutermostInnerRing; i <= kLastIndex - kOutermostInnerRing; ++i) {
+    // Whole-number corners, exactly as drawGrid hands them to fillBox.
+    const auto low = static_cast<double>(static_cast<float>(i));
+    const auto high = static_cast<double>(static_cast<float>(i) + 1.0f);
+    const PixelSpan columns = window.columnSpan(low, high);
+    const PixelSpan rows = window.rowSpan(low, high);
+    columns_[i] = {columns.first, columns.count()};
+    rows_[i] = {rows.first * kScreenWidth, rows.count()};
+    fitsFixedStores_ = fitsFixedStores_ && (columns.count() == 5 || columns.count() == 6) &&
+                       (rows.count() == 5 || rows.count() == 6);
+  }
 }
 
-void drawGrid(Console& console, const CellGrid& grid) {
-  forEachCellInRingOrder([&](int x, int y) {
-    console.checkBreakAtStep();
-    const auto left = static_cast<float>(x);
-    const auto bottom = static_cast<float>(y);
-    console.fillBox(left, bottom, left + 1.0f, bottom + 1.0f, grid.at(x, y));
-  });
+GridLayout setGridWindow(Console& console) {
+  console.setWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
+  return GridLayout(console.screen().window());
 }
 
 }  // namespace ruitvlk

@@ -17,7 +17,7 @@ class Cycle {
   void startUp() {
     console_.seedFromClock();
     console_.setGraphicsMode();
-    setGridWindow(console_);
+    layout_ = setGridWindow(console_);
     setStartValues(state_, static_cast<float>(console_.nextRandom()));
   }
 
@@ -25,12 +25,12 @@ class Cycle {
   void runUntilRestart() {
     console_.clearScreen();
     seedGrid(
-        state_, [this] { return console_.nextRandom(); }, [this] { console_.checkBreakAtStep(); });
+        state_, [this] { return console_.nextRandom(); }, console_.stepCheck());
     if (displayPass()) {
       return;
     }
     for (;;) {
-      runSweep(state_, [this] { console_.checkBreakAtStep(); });
+      runSweep(state_, console_.stepCheck());
       observer_.afterSweep(++sweeps_);
       if (displayPass()) {
         return;
@@ -42,7 +42,7 @@ class Cycle {
   // Returns true when the pass's key command restarts the cycle.
   bool displayPass() {
     drawPanel(console_, state_);
-    drawGrid(console_, state_.grid);
+    drawGrid(console_, layout_, state_.grid, console_.stepCheck());
     console_.passComplete();
     const long pass = ++passes_;
     observer_.beforeKeyPoll(pass);
@@ -54,6 +54,7 @@ class Cycle {
   Console& console_;
   AutomatonState& state_;
   CycleObserver& observer_;
+  GridLayout layout_;
   long passes_ = 0;
   long sweeps_ = 0;
 };

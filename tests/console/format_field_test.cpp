@@ -52,5 +52,30 @@ TEST(FormatField, RoundsOnTheExactValueAlignsAndFlagsOverflow) {
   }
 }
 
+// Small numbers with few decimals are rounded by integer arithmetic on the binary value, the
+// rest by its decimal expansion; both must cut at the same place.
+TEST(FormatField, RoundsSmallAndLargeNumbersAlikeOnTheirBinaryValue) {
+  const FormatCase cases[] = {
+      // 2.675 and 1.005 lie just below a half in binary, 0.0005 just above.
+      {"#.##", {2.675}, "2.67"},
+      {"#.##", {1.005}, "1.00"},
+      {"#.###", {0.0005}, "0.001"},
+      {"#.###", {-0.0004}, "0.000"},
+      {"#.##", {4.9406564584124654e-324}, "0.00"},
+      // The largest magnitudes rounded with integers, and the first ones that are not.
+      {"#############", {1099511627775.5}, "1099511627776"},
+      {"#############.#", {1099511627775.75}, "1099511627775.8"},
+      {"#############", {1099511627776.0}, "1099511627776"},
+      {"#############", {1099511627777.5}, "1099511627778"},
+      // Four decimals are past the integer rounding: 0.00005 is just above a half.
+      {"#.####", {0.00005}, "0.0001"},
+      {"#.###", {0.0625}, "0.063"},
+      {"#.####", {0.03125}, "0.0313"},
+  };
+  for (const FormatCase& c : cases) {
+    EXPECT_EQ(formatField(c.pattern, c.items), c.expected) << "pattern \"" << c.pattern << '"';
+  }
+}
+
 }  // namespace
 }  // namespace ruitvlk

@@ -1,0 +1,118 @@
+// The fast sweep against the plain reference: the same grids for every case letter, many
+// table settings and many random grids, and the same cells updated when a check stops it.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/ring_sweep.h"
+#include "tests/reference/reference_sweep.h"
+
+namespace ruitvlk {
+namespace {
+
+// Live cells in colours of the palette and, now and then, any positive value: only
+// liveness counts, so a large value must count as one live neighbour like colour 1.
+CellGrid randomGrid(std::mt19937& random) {
+  std::uniform_real_distribution<double> fill(0.05, 0.95);
+  const double density = fill(random);
+  std::bernoulli_distribution live(density);
+  std::uniform_int_distribution<int> colour(1, 15);
+  std::uniform_int_distribution<int> anyPositive(1, 32767);
+  std::bernoulli_distribution odd(0.02);
+  CellGrid grid;
+  for (std::int16_t& cell : grid.cells) {
+    if (live(random)) {
+      cell = static_cast<std::int16_t>(odd(random) ? anyPositive(random) : colour(random));
+    }
+  }
+  return grid;
+}
+
+StateTable tableOf(unsigned onMask) {
+  StateTable table{};
+  for (int k = 0; k < kStateCount; ++k) {
+    if ((onMask >> k) & 1) {
+      table[k] = stateColour[k];
+    }
+  }
+  return table;
+}
+
+std::vector<StateTable> tableSettings(std::mt19937& random) {
+  std::vector<StateTable> tables{tableOf(0), tableOf(0x1FF), tableOf(0x44)};
+  for (int k = 0; k < kStateCount; ++k) {
+    tables.push_back(tableOf(1u << k));
+  }
+  std::uniform_int_distribution<unsigned> subset(0, 0x1FF);
+  for (int i = 0; i < 12; ++i) {
+    tables.push_back(tableOf(subset(random)));
+  }
+  return tables;
+}
+
+::testing::AssertionResult sameGrids(const CellGrid& fast, const CellGrid& reference) {
+  for (int y = 0; y < kGridSize; ++y) {
+    for (int x = 0; x < kGridSize; ++x) {
+      if (fast.at(x, y) != reference.at(x, y)) {
+        return ::testing::AssertionFailure()
+               << "cell (" << x << ", " << y << ") is " << fast.at(x, y) << ", the reference has "
+               << reference.at(x, y);
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(SweepAgainstReference, SameGridsForEveryCaseManyTablesAndRandomGrids) {
+  std::mt19937 random(20240611);
+  const std::vector<StateTable> tables = tableSettings(random);
+  for (char geval : kCaseLetters) {
+    for (const StateTable& table : tables) {
+      for (int g = 0; g < 2; ++g) {
+        AutomatonState fast;
+        fast.geval = geval;
+        fast.table = table;
+        fast.grid = randomGrid(random);
+        AutomatonState reference = fast;
+        for (int sweep = 1; sweep <= 3; ++sweep) {
+          runSweep(fast);
+          reference::referenceSweep(reference);
+          ASSERT_TRUE(sameGrids(fast.grid, reference.grid))
+              << "geval " << geval << ", sweep " << sweep << ", entries On "
+              << ::testing::PrintToString(table);
+        }
+      }
+    }
+  }
+}
+
+TEST(SweepAgainstReference, AStoppedSweepHasUpdatedTheSameCells) {
+  struct Stop {};
+  std::mt19937 random(7);
+  AutomatonState seeded;
+  seeded.geval = 'i';
+  seeded.table = tableOf(0x1A5);
+  seeded.grid = randomGrid(random);
+  // The first cell, the first ring's last, the turn into run 2 of ring 49, the middle of a
+  // column run, the middle of the sweep, the last cell.
+  for (const int stopAt : {0, 1, 3, 4, 5, 12, 2000, 5000, kInnerCellCount - 1}) {
+    auto stopper = [stopAt](int& count) {
+      return [stopAt, &count] {
+        if (count++ == stopAt) {
+          throw Stop{};
+        }
+      };
+    };
+    AutomatonState fast = seeded;
+    int fastCount = 0;
+    EXPECT_THROW(runSweep(fast, stopper(fastCount)), Stop);
+    AutomatonState reference = seeded;
+    int referenceCount = 0;
+    EXPECT_THROW(reference::referenceSweep(reference, stopper(referenceCount)), Stop);
+    EXPECT_TRUE(sameGrids(fast.grid, reference.grid)) << "stopped before cell " << stopAt;
+  }
+}
+
+}  // namespace
+}  // namespace ruitvlk

@@ -1,0 +1,137 @@
+// The fast grid drawing against the plain box-by-box fill: the same screens for random grids,
+// and the same screen when a break stops the drawing after any box, over a screen that
+// already shows another grid.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include "console/headless_backend.h"
+#include "tests/reference/reference_drawing.h"
+#include "ui/grid_drawing.h"
+
+namespace ruitvlk {
+namespace {
+
+// No key and no randomness is ever asked for.
+class NoRandom final : public RandomSource {
+ public:
+  void seedFromClock() override {}
+  double nextRandom() override { return 0; }
+};
+
+// A console over the headless backend with the first build's break policy and the grid window.
+class GridScreens : public ::testing::Test {
+ protected:
+  GridScreens()
+      : console_(std::make_unique<Console>(ConsoleParts{display_, keys_, random_, breakRequest_,
+                                                        firstBuildBreakPolicy,
+                                                        /*redirected=*/true})) {
+    console_->setGraphicsMode();
+    layout_ = setGridWindow(*console_);
+    reference_.setWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
+  }
+
+  // Cells of every colour number and, now and then, any value: only the low four bits show.
+  CellGrid randomGrid() {
+    std::uniform_int_distribution<int> colour(0, 15);
+    std::uniform_int_distribution<int> anyValue(0, 32767);
+    std::bernoulli_distribution odd(0.03);
+    CellGrid grid;
+    for (std::int16_t& cell : grid.cells) {
+      cell = static_cast<std::int16_t>(odd(randomNumbers_) ? anyValue(randomNumbers_)
+                                                           : colour(randomNumbers_));
+    }
+    return grid;
+  }
+
+  Framebuffer& fastScreen() { return console_->screen().framebuffer(); }
+
+  ::testing::AssertionResult sameScreens() {
+    const Framebuffer& fast = fastScreen();
+    const Framebuffer& expected = reference_.framebuffer();
+    for (int row = 0; row < kScreenHeight; ++row) {
+      for (int column = 0; column < kScreenWidth; ++column) {
+        if (fast.at(column, row) != expected.at(column, row)) {
+          return ::testing::AssertionFailure()
+                 << "pixel (" << column << ", " << row << ") is " << int(fast.at(column, row))
+                 << ", the reference has " << int(expected.at(column, row));
+        }
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  HeadlessDisplay display_;
+  ScriptedKeySource keys_;
+  NoRandom random_;
+  BreakRequest breakRequest_;
+  std::unique_ptr<Console> console_;
+  GridLayout layout_;
+  Screen reference_;
+  std::mt19937 randomNumbers_{99};
+};
+
+TEST_F(GridScreens, TheGridWindowsBoxesAllFitTheFixedStores) {
+  EXPECT_TRUE(layout_.fitsFixedStores());
+}
+
+TEST_F(GridScreens, SameScreensAsTheReferenceForRandomGrids) {
+  for (int i = 0; i < 20; ++i) {
+    const CellGrid grid = randomGrid();
+    drawGrid(*console_, layout_, grid, [] {});
+    reference::referenceDrawGrid(reference_, grid, [](int) {});
+    ASSERT_TRUE(sameScreens()) << "grid " << i;
+  }
+}
+
+// A break at box i leaves boxes 0 .. i - 1 of the new grid over the previous pass's grid,
+// and "*Break*" at the text cursor.
+TEST_F(GridScreens, ABreakAtAnyBoxLeavesTheBoxesDrawnSoFar) {
+  const CellGrid previous = randomGrid();
+  const CellGrid next = randomGrid();
+  struct Stop {};
+  // The first box, the centre block's last, the first box of ring 49 and of its column run, a
+  // box of a left column run, the middle, the last box.
+  for (const int breakAt : {0, 1, 3, 4, 5, 13, 5001, 7777, kInnerCellCount - 1}) {
+    console_->clearScreen();
+    reference_.clear();
+    drawGrid(*console_, layout_, previous, [] {});
+    reference::referenceDrawGrid(reference_, previous, [](int) {});
+
+    int box = 0;
+    const Console::StepCheck check = console_->stepCheck();
+    EXPECT_THROW(drawGrid(*console_, layout_, next,
+                          [&] {
+                            if (box++ == breakAt) {
+                              breakRequest_.set();
+                            }
+                            check();
+                          }),
+                 ProgramEnd);
+    EXPECT_THROW(reference::referenceDrawGrid(reference_, next,
+                                              [&](int i) {
+                                                if (i == breakAt) {
+                                                  throw Stop{};
+                                                }
+                                              }),
+                 Stop);
+    reference_.writeText("*Break*", false);
+    EXPECT_TRUE(sameScreens()) << "break at box " << breakAt;
+  }
+}
+
+TEST_F(GridScreens, AnyOtherWindowIsDrawnBoxByBoxThroughFillBox) {
+  // Boxes of about 9 by 7 pixels, many of them partly or wholly off the screen.
+  ASSERT_TRUE(console_->setWindow(20, 80, 90, 10));
+  ASSERT_TRUE(reference_.setWindow(20, 80, 90, 10));
+  const GridLayout other(console_->screen().window());
+  EXPECT_FALSE(other.fitsFixedStores());
+  const CellGrid grid = randomGrid();
+  drawGrid(*console_, other, grid, [] {});
+  reference::referenceDrawGrid(reference_, grid, [](int) {});
+  EXPECT_TRUE(sameScreens());
+}
+
+}  // namespace
+}  // namespace ruitvlk
