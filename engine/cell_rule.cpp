@@ -56,13 +56,4 @@ RuleLookup::RuleLookup(char geval, const StateTable& table) {
   }
 }
 
-NeighbourCounts countNeighbours(const CellGrid& grid, int x, int y) {
-  auto live = [&](int nx, int ny) { return static_cast<std::int16_t>(grid.at(nx, ny) > 0); };
-  return {
-      static_cast<std::int16_t>(live(x - 1, y - 1) + live(x - 1, y + 1) + live(x + 1, y - 1) +
-                                live(x + 1, y + 1)),
-      static_cast<std::int16_t>(live(x, y - 1) + live(x, y + 1) + live(x - 1, y) + live(x + 1, y)),
-  };
-}
-
 }  // namespace ruitvlk

@@ -32,17 +32,4 @@ class RuleLookup {
   std::array<std::array<std::array<std::int16_t, 5>, 5>, 2> values_{};
 };
 
-// Counts the live diagonal and orthogonal neighbours of inner cell (x, y).
-struct NeighbourCounts {
-  std::int16_t b1;
-  std::int16_t b2;
-};
-NeighbourCounts countNeighbours(const CellGrid& grid, int x, int y);
-
-// Applies the rule to inner cell (x, y) and writes its new value at once.
-inline void applyCellRule(CellGrid& grid, const RuleLookup& lookup, int x, int y) {
-  const NeighbourCounts counts = countNeighbours(grid, x, y);
-  grid.at(x, y) = lookup.newValue((x & y & 1) != 0, counts.b1, counts.b2);
-}
-
 }  // namespace ruitvlk

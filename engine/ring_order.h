@@ -33,18 +33,4 @@ constexpr std::array<RingRun, 4> ringRuns(int r) {
   }};
 }
 
-// Calls visit(x, y) for every inner cell, in ring order.
-template <class Visit>
-void forEachCellInRingOrder(Visit&& visit) {
-  for (int r = kInnermostRing; r >= kOutermostInnerRing; --r) {
-    for (const RingRun& run : ringRuns(r)) {
-      int x = run.x;
-      int y = run.y;
-      for (int i = 0; i < run.length; ++i, x += run.dx, y += run.dy) {
-        visit(x, y);
-      }
-    }
-  }
-}
-
 }  // namespace ruitvlk

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/ring_sweep.h"
+
 namespace ruitvlk {
 namespace {
 
@@ -81,12 +83,6 @@ TEST(RuleLookup, MapsThroughTheTableAndIgnoresTheCellsOwnValue) {
   const RuleLookup lookup('i', table);
   EXPECT_EQ(lookup.newValue(false, 0, 0), 11);  // no live neighbour, even product: v = 8
   EXPECT_EQ(lookup.newValue(true, 0, 0), 0);
-
-  CellGrid grid;
-  grid.at(2, 2) = 11;  // the cell itself is live: it plays no part
-  grid.at(1, 1) = 1;   // one diagonal neighbour of (2, 2), colour 1
-  applyCellRule(grid, RuleLookup('a', StateTable{0, 2, 0, 0, 0, 0, 0, 0, 0}), 2, 2);
-  EXPECT_EQ(grid.at(2, 2), 2);
 }
 
 TEST(RuleLookup, EveryEntryOffWritesZero) {
@@ -103,17 +99,28 @@ TEST(RuleLookup, EveryEntryOffWritesZero) {
   }
 }
 
-TEST(CountNeighbours, DiagonalAndOrthogonalAreSeparateAndColourBlind) {
-  CellGrid grid;
-  grid.at(4, 4) = 1;
-  grid.at(6, 6) = 11;
-  grid.at(5, 4) = 3;
-  grid.at(4, 5) = 9;
-  grid.at(6, 5) = 2;
-  grid.at(5, 5) = 4;  // the cell itself
-  const NeighbourCounts counts = countNeighbours(grid, 5, 5);
-  EXPECT_EQ(counts.b1, 2);
-  EXPECT_EQ(counts.b2, 3);
+TEST(CellRule, CountsDiagonalAndOrthogonalApartAndIgnoresColoursAndTheCellItself) {
+  // (50, 50) is the sweep's first cell, so it sees exactly these values.
+  AutomatonState state;
+  state.grid.at(49, 49) = 1;
+  state.grid.at(51, 51) = 11;
+  state.grid.at(50, 49) = 3;
+  state.grid.at(49, 50) = 9;
+  state.grid.at(51, 50) = 2;
+  state.grid.at(50, 50) = 4;  // the cell itself plays no part
+  const AutomatonState start = state;
+  struct Case {
+    char geval;
+    int entry;  // the only On entry
+  };
+  for (const Case c : {Case{'t', 2}, Case{'y', 3}, Case{'a', 5}}) {
+    state = start;
+    state.geval = c.geval;
+    state.table = StateTable{};
+    state.table[c.entry] = stateColour[c.entry];
+    runSweep(state);
+    EXPECT_EQ(state.grid.at(50, 50), cellValueOf(stateColour[c.entry])) << c.geval;
+  }
 }
 
 }  // namespace

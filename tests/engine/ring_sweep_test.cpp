@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ring_order.h"
+#include "tests/reference/reference_sweep.h"
 
 namespace ruitvlk {
 namespace {
@@ -14,7 +15,7 @@ using Cell = std::pair<int, int>;
 
 std::vector<Cell> visitOrder() {
   std::vector<Cell> order;
-  forEachCellInRingOrder([&](int x, int y) { order.emplace_back(x, y); });
+  reference::forEachCellInRingOrder([&](int x, int y) { order.emplace_back(x, y); });
   return order;
 }
 
@@ -95,15 +96,14 @@ TEST(RingSweep, WritesInPlaceSoTheCentreDeathSpreadsNothing) {
   EXPECT_EQ(state.grid, CellGrid{});
 
   // A simultaneous update from a copy would have made the eight neighbours live instead.
-  CellGrid before;
-  before.at(50, 50) = 3;
-  const RuleLookup lookup(state.geval, state.table);
-  CellGrid simultaneous = before;
+  AutomatonState before = stateWithTable(state.table);
+  before.grid.at(50, 50) = 3;
+  CellGrid simultaneous = before.grid;
   for (int x = 49; x <= 51; ++x) {
     for (int y = 49; y <= 51; ++y) {
-      CellGrid copy = before;
-      applyCellRule(copy, lookup, x, y);
-      simultaneous.at(x, y) = copy.at(x, y);
+      AutomatonState copy = before;
+      reference::referenceUpdateCell(copy, x, y);
+      simultaneous.at(x, y) = copy.grid.at(x, y);
     }
   }
   EXPECT_EQ(simultaneous.at(49, 49), 2);

@@ -5,7 +5,7 @@
 
 #include "console/screen.h"
 #include "engine/automaton_state.h"
-#include "engine/ring_order.h"
+#include "tests/reference/ring_walk.h"
 
 namespace ruitvlk::reference {
 
@@ -14,18 +14,12 @@ namespace ruitvlk::reference {
 template <class BeforeBox>
 void referenceDrawGrid(Screen& screen, const CellGrid& grid, BeforeBox&& beforeBox) {
   int box = 0;
-  for (int r = kInnermostRing; r >= kOutermostInnerRing; --r) {
-    for (const RingRun& run : ringRuns(r)) {
-      for (int i = 0; i < run.length; ++i, ++box) {
-        const int x = run.x + i * run.dx;
-        const int y = run.y + i * run.dy;
-        beforeBox(box);
-        const auto left = static_cast<float>(x);
-        const auto bottom = static_cast<float>(y);
-        screen.fillBox(left, bottom, left + 1.0f, bottom + 1.0f, grid.at(x, y));
-      }
-    }
-  }
+  forEachCellInRingOrder([&](int x, int y) {
+    beforeBox(box++);
+    const auto left = static_cast<float>(x);
+    const auto bottom = static_cast<float>(y);
+    screen.fillBox(left, bottom, left + 1.0f, bottom + 1.0f, grid.at(x, y));
+  });
 }
 
 }  // namespace ruitvlk::reference

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/automaton_state.h"
-#include "engine/ring_order.h"
+#include "tests/reference/ring_walk.h"
 
 namespace ruitvlk::reference {
 
@@ -14,14 +14,10 @@ void referenceUpdateCell(AutomatonState& state, int x, int y);
 // beforeCell() runs before each cell is updated, as the program's break check does.
 template <class BeforeCell>
 void referenceSweep(AutomatonState& state, BeforeCell&& beforeCell) {
-  for (int r = kInnermostRing; r >= kOutermostInnerRing; --r) {
-    for (const RingRun& run : ringRuns(r)) {
-      for (int i = 0; i < run.length; ++i) {
-        beforeCell();
-        referenceUpdateCell(state, run.x + i * run.dx, run.y + i * run.dy);
-      }
-    }
-  }
+  forEachCellInRingOrder([&](int x, int y) {
+    beforeCell();
+    referenceUpdateCell(state, x, y);
+  });
 }
 
 inline void referenceSweep(AutomatonState& state) {
