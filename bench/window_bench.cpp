@@ -195,13 +195,14 @@ int benchmark(Clock::duration length) {
     std::fprintf(stderr, "ruitvlk-window-bench: %s\n", error.c_str());
     return 1;
   }
-  // Both cycles run on the processor that this thread is on now, so that they run equally
-  // fast; the presenter, started already, is free to run elsewhere.
-  keepToThisProcessor();
   BreakRequest breakRequest;
   QuitRequest quitRequest;
-  FirstBuildRandom random(noon);
   SdlKeySource keys(*display, breakRequest, quitRequest);
+  // Both cycles run on the processor that this thread is on now, so that they run equally
+  // fast; the presenter and the key source's watch, started already, are free to run
+  // elsewhere.
+  keepToThisProcessor();
+  FirstBuildRandom random(noon);
   Console console({*display, keys, random, breakRequest, firstBuildBreakPolicy, true});
   Turns turns;
   Measured headless;
@@ -220,9 +221,10 @@ int benchmark(Clock::duration length) {
   const double seconds = window.measured().seconds();
   const TimeTally handoffs = display->handoffs();
   const TimeTally presents = display->presents();
+  const TimeTally calls = keys.calls();
   const TimeTally pumps = keys.pumps();
   const double handoffShare = share(handoffs.time, seconds);
-  const double pumpShare = share(pumps.time, seconds);
+  const double eventShare = share(calls.time, seconds);
   std::printf("window:   %.0f passes/s\n", window.measured().passesPerSecond());
   std::printf("headless: %.0f passes/s\n", headless.passesPerSecond());
   std::printf("ratio:    %.3f\n", window.measured().passesPerSecond() / headless.passesPerSecond());
@@ -230,10 +232,12 @@ int benchmark(Clock::duration length) {
               presents.count / seconds, milliseconds(presents));
   std::printf("handoffs: %.1f per second, %.4f ms each on the cycle's thread\n",
               handoffs.count / seconds, milliseconds(handoffs));
-  std::printf("events:   %.0f looks per second, %.4f ms each on the cycle's thread\n",
+  std::printf("events:   %.0f looks per second, %.0f ns each on the cycle's thread\n",
+              calls.count / seconds, 1e6 * milliseconds(calls));
+  std::printf("pumps:    %.0f per second, %.4f ms each on the cycle's thread\n",
               pumps.count / seconds, milliseconds(pumps));
   std::printf("share:    %.2f %% handing off + %.2f %% events = %.2f %% of the cycle's time\n",
-              handoffShare, pumpShare, handoffShare + pumpShare);
+              handoffShare, eventShare, handoffShare + eventShare);
   return 0;
 }
 

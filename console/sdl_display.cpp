@@ -188,6 +188,7 @@ void SdlDisplay::presentPasses() {
     {
       const std::lock_guard lock(sdlMutex_);
       surface_.show(window_, *work->pass, work->whole);
+      ++presentsDone_;
     }
     handoff_.shown(Clock::now() - start);
   }

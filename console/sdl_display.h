@@ -41,6 +41,12 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   // SDL is entered by one thread at a time: whoever calls into it while the window is open
   // holds this, the presenter as it draws and the program's thread as it looks at events.
   std::mutex& sdlMutex() { return sdlMutex_; }
+  // For SDL calls about the window, made under sdlMutex(); null once the window is closed.
+  SDL_Window* sdlWindow() const { return window_; }
+  // The presents finished so far; read under sdlMutex(). A present waits for the display's
+  // reply, and events that come in meanwhile are read off the connection into SDL's driver,
+  // where only a pump finds them.
+  unsigned long presentsDone() const { return presentsDone_; }
 
   // What presenting costs the cycle's thread: the passes handed to the presenter, and the
   // waits of showNow.
@@ -65,6 +71,7 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   FrameHandoff handoff_;
   // The presenter's own.
   SdlWindowSurface surface_;
+  unsigned long presentsDone_ = 0;
   std::thread presenter_;
   Clock::duration refreshInterval_{};
   Clock::time_point nextOffer_{};

@@ -9,8 +9,9 @@ namespace ruitvlk {
 
 namespace {
 
-// Keys typed during a pass still arrive within a few milliseconds, while tens of thousands of
-// passes a second each pay only for a clock reading.
+// A pump costs some microseconds, too much for each of tens of thousands of passes a second.
+// Under X11 a key wakes a pump at once; this pump catches what the X connection does not
+// show, and all events of other video drivers.
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 // A wait looks at the queue this often, and lets the presenter into SDL in between.
 constexpr auto kWaitSlice = std::chrono::milliseconds(10);
@@ -19,29 +20,33 @@ constexpr auto kWaitSlice = std::chrono::milliseconds(10);
 
 SdlKeySource::SdlKeySource(SdlDisplay& window, const BreakRequest& breakRequest,
                            const QuitRequest& quitRequest)
-    : sdlMutex_(window.sdlMutex()),
+    : window_(window),
+      sdlMutex_(window.sdlMutex()),
       breakRequest_(breakRequest),
       quitRequest_(quitRequest),
       translator_(window) {
   const std::lock_guard lock(sdlMutex_);
   SDL_StartTextInput();
+  xEvents_ = X11EventWatch::forWindow(window.sdlWindow());
 }
 
 std::optional<KeyEvent> SdlKeySource::nextEvent() {
+  const Clock::time_point start = Clock::now();
   if (events_.empty()) {
-    const Clock::time_point now = Clock::now();
-    if (now - lastPump_ >= kPumpInterval) {
-      lastPump_ = now;
-      drainQueue(/*mayWait=*/false);
-      pumps_.add(Clock::now() - now);
+    const bool due = start - lastPump_ >= kPumpInterval;
+    if (drainQueue(due ? Pump::kIfSdlFree : Pump::kIfXEventsWaiting)) {
+      lastPump_ = start;
+      pumps_.add(Clock::now() - start);
     }
   }
-  return takeEvent();
+  std::optional<KeyEvent> event = takeEvent();
+  calls_.add(Clock::now() - start);
+  return event;
 }
 
 std::optional<KeyEvent> SdlKeySource::waitEvent() {
   for (;;) {
-    drainQueue(/*mayWait=*/true);
+    drainQueue(Pump::kWaitingForSdl);
     if (auto event = takeEvent()) {
       return event;
     }
@@ -64,15 +69,23 @@ std::optional<KeyEvent> SdlKeySource::takeEvent() {
   return event;
 }
 
-void SdlKeySource::drainQueue(bool mayWait) {
+bool SdlKeySource::drainQueue(Pump pump) {
   {
     std::unique_lock lock(sdlMutex_, std::defer_lock);
-    if (mayWait) {
+    if (pump == Pump::kWaitingForSdl) {
       lock.lock();
     } else if (!lock.try_lock()) {
-      return;
+      return false;
+    }
+    if (pump == Pump::kIfXEventsWaiting &&
+        !(xEvents_ && (xEvents_->socketReadable() || window_.presentsDone() != presentsSeen_))) {
+      return false;
     }
     SDL_PumpEvents();
+    presentsSeen_ = window_.presentsDone();
+    if (xEvents_) {
+      xEvents_->pumped();
+    }
     std::array<SDL_Event, 32> batch;
     int count = 0;
     while ((count = SDL_PeepEvents(batch.data(), static_cast<int>(batch.size()), SDL_GETEVENT,
@@ -85,6 +98,7 @@ void SdlKeySource::drainQueue(bool mayWait) {
   }
   fetched_.clear();
   translator_.flush(events_);
+  return true;
 }
 
 }  // namespace ruitvlk

@@ -1,10 +1,12 @@
 // The window's keyboard: a KeySource over the SDL event queue, also reporting the quit that
 // SIGTERM or SIGHUP asks for as a Close event. nextEvent is called once per display pass, so
-// it looks at SDL's queue only every millisecond and otherwise answers at once.
+// it pumps SDL's queue only when the X connection has events waiting, or else every
+// millisecond, and otherwise answers at once.
 #pragma once
 
 #include <chrono>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "console/keys.h"
 #include "console/sdl_display.h"
 #include "console/sdl_key_translator.h"
+#include "console/sdl_x11_events.h"
 #include "console/signals.h"
 #include "console/time_tally.h"
 
@@ -29,17 +32,29 @@ class SdlKeySource final : public KeySource {
   // event, a break request (SIGINT) as a Break event.
   std::optional<KeyEvent> waitEvent() override;
 
-  // The looks at SDL's queue of nextEvent so far (not those of a wait).
+  // The nextEvent calls so far, and what they took in all.
+  const TimeTally& calls() const { return calls_; }
+  // The pumps of SDL's queue among those calls (not those of a wait).
   const TimeTally& pumps() const { return pumps_; }
 
  private:
   using Clock = std::chrono::steady_clock;
 
-  std::optional<KeyEvent> takeEvent();
-  // Moves every event SDL has queued through the translator. Without `mayWait` it looks only
-  // when the presenter is not in SDL at this moment, and else leaves the events for later.
-  void drainQueue(bool mayWait);
+  enum class Pump {
+    kWaitingForSdl,
+    kIfSdlFree,
+    // And only if the X connection has had something to read, or a present may have read
+    // events off it.
+    kIfXEventsWaiting,
+  };
 
+  std::optional<KeyEvent> takeEvent();
+  // Moves every event SDL has queued through the translator. Unless `pump` waits for SDL, it
+  // pumps only when the presenter is not in SDL at this moment, and else leaves the events for
+  // later. True if it pumped.
+  bool drainQueue(Pump pump);
+
+  SdlDisplay& window_;
   std::mutex& sdlMutex_;
   const BreakRequest& breakRequest_;
   const QuitRequest& quitRequest_;
@@ -48,7 +63,11 @@ class SdlKeySource final : public KeySource {
   // The events of one look, fed to the translator once SDL is free again: the translator may
   // call into SDL itself (the full-screen toggle).
   std::vector<SDL_Event> fetched_;
+  // Empty where the window is not on X11: there only the pump every millisecond sees keys.
+  std::unique_ptr<X11EventWatch> xEvents_;
+  unsigned long presentsSeen_ = 0;
   Clock::time_point lastPump_{};
+  TimeTally calls_;
   TimeTally pumps_;
 };
 

@@ -7,7 +7,7 @@ packages=(
   g++ make cmake pkg-config       # compiler and build
   libgtest-dev libbenchmark-dev   # tests and benchmarks
   libpng-dev                      # screen pictures
-  libsdl2-dev                     # the window
+  libsdl2-dev libx11-dev          # the window; its keys are watched on the X connection
   xvfb xdotool x11-apps           # real-window tests: X server, key presses, screenshots
 )
 
