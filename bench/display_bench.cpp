@@ -25,7 +25,7 @@ void referenceGridDrawing(benchmark::State& st) {
   const AutomatonState state = realisticState('a');
   for (auto _ : st) {
     reference::referenceDrawGrid(console.screen(), state.grid,
-                                 [&](int) { console.checkBreakAtStep(); });
+                                 [check = console.stepCheck()](int) { check(); });
     benchmark::ClobberMemory();
   }
 }

@@ -32,10 +32,10 @@ void referenceGeneration(benchmark::State& st) {
   Console& console = bench.console();
   AutomatonState state = realisticState('a');
   for (auto _ : st) {
-    reference::referenceSweep(state, [&] { console.checkBreakAtStep(); });
+    reference::referenceSweep(state, console.stepCheck());
     drawPanel(console, state);
     reference::referenceDrawGrid(console.screen(), state.grid,
-                                 [&](int) { console.checkBreakAtStep(); });
+                                 [check = console.stepCheck()](int) { check(); });
     console.passComplete();
     benchmark::DoNotOptimize(console.pollKey());
   }

@@ -26,7 +26,7 @@ void referenceSweep(benchmark::State& st, char geval) {
   Console& console = bench.console();
   AutomatonState state = realisticState(geval);
   for (auto _ : st) {
-    reference::referenceSweep(state, [&] { console.checkBreakAtStep(); });
+    reference::referenceSweep(state, console.stepCheck());
     benchmark::ClobberMemory();
   }
 }

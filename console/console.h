@@ -93,7 +93,6 @@ class Console {
 
   // Break checks.
   StepCheck stepCheck() { return {*this, parts_.breakRequest}; }
-  void checkBreakAtStep() { stepCheck()(); }
   void checkBreak(CheckPoint point);
 
   // Restores the start-up mode and ends the program with status 0. Never returns.

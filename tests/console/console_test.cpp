@@ -143,7 +143,7 @@ TEST_F(ConsoleTest, SecondBuildActsOnlyAtPanelTextAndKeyTakesAndWritesNothing) {
   keys.scheduleForWait(keyEvent("x"));
   breakRequest.set();
 
-  console.checkBreakAtStep();
+  console.stepCheck()();
   console.checkBreak(CheckPoint::Step);
   EXPECT_TRUE(breakRequest.pending());
 
@@ -177,7 +177,7 @@ TEST_F(ConsoleTest, FirstBuildWritesBreakAtTheCursorAndEndsAtOnceWhenRedirected)
   keys.scheduleForWait(keyEvent("x"));
   breakRequest.set();
 
-  EXPECT_EQ(endOf([&] { console.checkBreakAtStep(); }), EndReason::Break);
+  EXPECT_EQ(endOf([&] { console.stepCheck()(); }), EndReason::Break);
   EXPECT_EQ(console.screen().cursorRow(), 28);
   EXPECT_EQ(console.screen().cursorColumn(), 8);
   EXPECT_TRUE(showsText(console.screen(), 28, 1, "*Break*", 12));
