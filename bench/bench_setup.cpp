@@ -1,5 +1,6 @@
 #include "bench/bench_setup.h"
 
+#include "builds/break_policies.h"
 #include "engine/random_seeding.h"
 #include "engine/ring_sweep.h"
 

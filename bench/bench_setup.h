@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "builds/first_build_random.h"
 #include "console/console.h"
-#include "console/first_build_random.h"
 #include "console/headless_backend.h"
 #include "engine/automaton_state.h"
 #include "ui/grid_drawing.h"

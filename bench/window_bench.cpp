@@ -18,14 +18,15 @@
 #include <thread>
 #include <utility>
 
+#include "builds/break_policies.h"
+#include "builds/first_build_random.h"
 #include "console/console.h"
-#include "console/first_build_random.h"
 #include "console/headless_backend.h"
-#include "console/sdl_display.h"
-#include "console/sdl_keys.h"
-#include "console/signals.h"
 #include "engine/automaton_state.h"
 #include "ui/program_cycle.h"
+#include "window/sdl/sdl_display.h"
+#include "window/sdl/sdl_keys.h"
+#include "window/signals.h"
 
 namespace ruitvlk {
 namespace {

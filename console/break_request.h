@@ -31,7 +31,4 @@ struct BreakPolicy {
   bool announces;    // writes "*Break*" (and the prompt, on a terminal) before it ends
 };
 
-inline constexpr BreakPolicy firstBuildBreakPolicy{true, true};
-inline constexpr BreakPolicy secondBuildBreakPolicy{false, false};
-
 }  // namespace ruitvlk

@@ -11,7 +11,7 @@
 
 #include "console/font.h"
 #include "console/palette.h"
-#include "console/png_writer.h"
+#include "pictures/png_writer.h"
 
 namespace ruitvlk {
 namespace {

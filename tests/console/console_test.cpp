@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "console/first_build_random.h"
+#include "builds/break_policies.h"
+#include "builds/first_build_random.h"
 #include "console/font.h"
 #include "console/headless_backend.h"
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 
+#include "builds/break_policies.h"
 #include "console/headless_backend.h"
 #include "tests/reference/reference_drawing.h"
 #include "ui/grid_drawing.h"

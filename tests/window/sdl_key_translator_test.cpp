@@ -1,4 +1,4 @@
-#include "console/sdl_key_translator.h"
+#include "window/sdl/sdl_key_translator.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <thread>
 
-#include "console/png_writer.h"
-#include "tests/window/child_process.h"
-#include "tests/window/screen_checks.h"
-#include "tests/window/window_screen.h"
-#include "tests/window/x_server.h"
+#include "pictures/png_writer.h"
+#include "tests/support/child_process.h"
+#include "tests/support/screen_checks.h"
+#include "tests/support/window_screen.h"
+#include "tests/support/x_server.h"
 
 namespace ruitvlk::window_test {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/png_writer.h"
+#include "pictures/png_writer.h"
 
 namespace ruitvlk::replay {
 namespace {

@@ -2,10 +2,11 @@
 
 #include <chrono>
 
-#include "console/clock.h"
-#include "console/first_build_random.h"
+#include "builds/break_policies.h"
+#include "builds/clock.h"
+#include "builds/first_build_random.h"
+#include "builds/second_build_random.h"
 #include "console/headless_backend.h"
-#include "console/second_build_random.h"
 #include "tools/replay/replay_keys.h"
 #include "ui/program_cycle.h"
 

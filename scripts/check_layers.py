@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Checks that each folder includes only the folders its layer may see.
+
+The table below is the layering of the project: a folder's sources may include headers of
+the folders listed for it, and the platform headers (SDL, X11, libpng) only where named.
+Prints one line per wrong include and exits 1 if there is any.
+"""
+import pathlib
+import re
+import sys
+
+CORE = ["engine", "console"]
+# folder -> project folders it may include (its own is always allowed)
+PROJECT = {
+    "engine": [],
+    "console": [],
+    "builds": ["console"],
+    "pictures": ["console"],
+    "ui": CORE,
+    "window": ["console"],
+    "window/sdl": CORE + ["ui", "window"],
+    "app": ["console", "builds", "window/sdl"],
+    "tools": ["console", "pictures"],
+    "tools/replay": CORE + ["ui", "builds", "pictures"],
+    "tests/reference": CORE,
+    "tests/support": CORE + ["ui", "builds", "pictures", "tools/replay"],
+    "tests": CORE + ["ui", "builds", "pictures", "window", "tools/replay",
+                     "tests/reference", "tests/support"],
+    "tests/window": CORE + ["ui", "builds", "pictures", "window", "window/sdl",
+                            "tests/support"],
+    "bench": CORE + ["ui", "builds", "tests/reference"],
+}
+# Single files with more reach than their folder.
+FILE_PROJECT = {
+    "bench/window_bench.cpp": ["window", "window/sdl"],
+}
+# Platform headers and where they may appear.
+PLATFORM = [
+    (re.compile(r"^(SDL2/|SDL[_.]|X11/)"), ["window/sdl", "tests/window"]),
+    (re.compile(r"^png\.h$"), ["pictures", "tests/support"]),
+]
+# The stray include is the layering test's own deliberate fault.
+FILE_PLATFORM = {"bench/window_bench.cpp", "tests/layers/stray_sdl_include.cpp"}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
+
+
+def folder_of(relative: pathlib.Path) -> str:
+    parts = relative.parent.as_posix()
+    # The most specific folder that the table names.
+    candidates = [f for f in PROJECT if parts == f or parts.startswith(f + "/")]
+    return max(candidates, key=len) if candidates else ""
+
+
+def project_folder(header: str) -> str:
+    parent = pathlib.PurePosixPath(header).parent.as_posix()
+    candidates = [f for f in PROJECT if parent == f or parent.startswith(f + "/")]
+    return max(candidates, key=len) if candidates else parent
+
+
+def main() -> int:
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+    errors = []
+    for path in sorted(root.rglob("*")):
+        if path.suffix not in (".h", ".cpp") or not path.is_file():
+            continue
+        relative = path.relative_to(root)
+        if relative.parts[0].startswith("build") or relative.parts[0].startswith("."):
+            continue
+        name = relative.as_posix()
+        folder = folder_of(relative)
+        if not folder:
+            errors.append(f"{name}: in no layer of scripts/check_layers.py")
+            continue
+        allowed = set(PROJECT[folder]) | {folder} | set(FILE_PROJECT.get(name, []))
+        for kind, header in INCLUDE.findall(path.read_text()):
+            if kind == '"':
+                target = project_folder(header)
+                if target not in allowed:
+                    errors.append(f"{name}: includes \"{header}\", but {folder}/ may not see {target}/")
+                continue
+            for pattern, places in PLATFORM:
+                if pattern.search(header) and folder not in places and name not in FILE_PLATFORM:
+                    errors.append(f"{name}: includes <{header}>, which only {', '.join(places)} may")
+    for error in errors:
+        print(error)
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

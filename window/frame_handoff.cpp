@@ -1,0 +1,79 @@
+#include "window/frame_handoff.h"
+
+#include <utility>
+
+namespace ruitvlk {
+
+FrameHandoff::FrameHandoff()
+    : offered_(std::make_unique<Framebuffer>()), taken_(std::make_unique<Framebuffer>()) {}
+
+bool FrameHandoff::offer(const Framebuffer& pass) {
+  std::unique_lock lock(mutex_, std::try_to_lock);
+  if (!lock.owns_lock()) {
+    return false;
+  }
+  *offered_ = pass;
+  fresh_ = true;
+  ++offers_;
+  lock.unlock();
+  workArrived_.notify_one();
+  return true;
+}
+
+void FrameHandoff::showAndWait(const Framebuffer& pass) {
+  std::unique_lock lock(mutex_);
+  *offered_ = pass;
+  fresh_ = true;
+  const long offer = ++offers_;
+  workArrived_.notify_one();
+  passShown_.wait(lock, [&] { return shownOffer_ >= offer || stopped_; });
+}
+
+void FrameHandoff::requestRedraw() {
+  {
+    const std::lock_guard lock(mutex_);
+    redraw_ = true;
+  }
+  workArrived_.notify_one();
+}
+
+void FrameHandoff::stop() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopped_ = true;
+  }
+  workArrived_.notify_all();
+  passShown_.notify_all();
+}
+
+std::optional<FrameHandoff::Work> FrameHandoff::take() {
+  std::unique_lock lock(mutex_);
+  workArrived_.wait(lock, [&] { return fresh_ || redraw_ || stopped_; });
+  if (stopped_) {
+    return std::nullopt;
+  }
+  if (fresh_) {
+    std::swap(offered_, taken_);
+    takenOffer_ = offers_;
+  }
+  const Work work{taken_.get(), redraw_};
+  fresh_ = false;
+  redraw_ = false;
+  return work;
+}
+
+void FrameHandoff::shown(std::chrono::steady_clock::duration spent) {
+  {
+    const std::lock_guard lock(mutex_);
+    shownOffer_ = takenOffer_;
+    presents_.add(spent);
+  }
+  passShown_.notify_all();
+}
+
+TimeTally FrameHandoff::presents() const {
+  const std::lock_guard lock(mutex_);
+  return presents_;
+}
+
+}  // namespace ruitvlk

@@ -1,0 +1,81 @@
+// The real window: an SDL window that shows the newest complete pass once per display refresh,
+// drawn and sent by a presenter thread of its own, so that the program cycle never waits.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "console/display_backend.h"
+#include "window/frame_handoff.h"
+#include "window/sdl/sdl_window_control.h"
+#include "window/sdl/sdl_window_surface.h"
+#include "window/time_tally.h"
+
+struct SDL_Window;
+
+namespace ruitvlk {
+
+class SdlDisplay final : public DisplayBackend, public WindowControl {
+ public:
+  // Starts SDL video, prepares the (still hidden) window and starts the presenter, so that
+  // every failure shows before the program starts. On failure returns null and sets `error`
+  // to one line naming the cause.
+  static std::unique_ptr<SdlDisplay> open(std::string& error);
+  ~SdlDisplay() override;
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+  void enterGraphicsMode() override;
+  void leaveGraphicsMode() override;
+  void passComplete(const Framebuffer& framebuffer) override;
+  // Waits until the presenter has shown the framebuffer.
+  void showNow(const Framebuffer& framebuffer) override;
+  void pauseMoment() override;
+
+  void toggleFullscreen() override;
+  void redraw() override;
+
+  // SDL is entered by one thread at a time: whoever calls into it while the window is open
+  // holds this, the presenter as it draws and the program's thread as it looks at events.
+  std::mutex& sdlMutex() { return sdlMutex_; }
+  // For SDL calls about the window, made under sdlMutex(); null once the window is closed.
+  SDL_Window* sdlWindow() const { return window_; }
+  // The presents finished so far; read under sdlMutex(). A present waits for the display's
+  // reply, and events that come in meanwhile are read off the connection into SDL's driver,
+  // where only a pump finds them.
+  unsigned long presentsDone() const { return presentsDone_; }
+
+  // What presenting costs the cycle's thread: the passes handed to the presenter, and the
+  // waits of showNow.
+  const TimeTally& handoffs() const { return handoffs_; }
+  // The presents of the presenter thread, and what they took there.
+  TimeTally presents() const { return handoff_.presents(); }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  SdlDisplay() = default;
+  // Creates the window and checks that its pixels can be drawn; false (with `error` set) on
+  // failure.
+  bool createWindow(std::string& error);
+  // Stops the presenter and closes the window.
+  void destroyWindow();
+  // The presenter thread: shows each pass or redraw that the handoff brings, until stopped.
+  void presentPasses();
+
+  SDL_Window* window_ = nullptr;
+  std::mutex sdlMutex_;
+  FrameHandoff handoff_;
+  // The presenter's own.
+  SdlWindowSurface surface_;
+  unsigned long presentsDone_ = 0;
+  std::thread presenter_;
+  Clock::duration refreshInterval_{};
+  Clock::time_point nextOffer_{};
+  TimeTally handoffs_;
+};
+
+}  // namespace ruitvlk

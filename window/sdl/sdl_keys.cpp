@@ -1,0 +1,104 @@
+#include "window/sdl/sdl_keys.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <thread>
+
+namespace ruitvlk {
+
+namespace {
+
+// A pump costs some microseconds, too much for each of tens of thousands of passes a second.
+// Under X11 a key wakes a pump at once; this pump catches what the X connection does not
+// show, and all events of other video drivers.
+constexpr auto kPumpInterval = std::chrono::milliseconds(1);
+// A wait looks at the queue this often, and lets the presenter into SDL in between.
+constexpr auto kWaitSlice = std::chrono::milliseconds(10);
+
+}  // namespace
+
+SdlKeySource::SdlKeySource(SdlDisplay& window, const BreakRequest& breakRequest,
+                           const QuitRequest& quitRequest)
+    : window_(window),
+      sdlMutex_(window.sdlMutex()),
+      breakRequest_(breakRequest),
+      quitRequest_(quitRequest),
+      translator_(window) {
+  const std::lock_guard lock(sdlMutex_);
+  SDL_StartTextInput();
+  xEvents_ = X11EventWatch::forWindow(window.sdlWindow());
+}
+
+std::optional<KeyEvent> SdlKeySource::nextEvent() {
+  const Clock::time_point start = Clock::now();
+  if (events_.empty()) {
+    const bool due = start - lastPump_ >= kPumpInterval;
+    if (drainQueue(due ? Pump::kIfSdlFree : Pump::kIfXEventsWaiting)) {
+      lastPump_ = start;
+      pumps_.add(Clock::now() - start);
+    }
+  }
+  std::optional<KeyEvent> event = takeEvent();
+  calls_.add(Clock::now() - start);
+  return event;
+}
+
+std::optional<KeyEvent> SdlKeySource::waitEvent() {
+  for (;;) {
+    drainQueue(Pump::kWaitingForSdl);
+    if (auto event = takeEvent()) {
+      return event;
+    }
+    if (breakRequest_.pending()) {
+      return breakEvent();
+    }
+    std::this_thread::sleep_for(kWaitSlice);
+  }
+}
+
+std::optional<KeyEvent> SdlKeySource::takeEvent() {
+  if (quitRequest_.pending()) {
+    return closeEvent();
+  }
+  if (events_.empty()) {
+    return std::nullopt;
+  }
+  KeyEvent event = std::move(events_.front());
+  events_.pop_front();
+  return event;
+}
+
+bool SdlKeySource::drainQueue(Pump pump) {
+  {
+    std::unique_lock lock(sdlMutex_, std::defer_lock);
+    if (pump == Pump::kWaitingForSdl) {
+      lock.lock();
+    } else if (!lock.try_lock()) {
+      return false;
+    }
+    if (pump == Pump::kIfXEventsWaiting &&
+        !(xEvents_ && (xEvents_->socketReadable() || window_.presentsDone() != presentsSeen_))) {
+      return false;
+    }
+    SDL_PumpEvents();
+    presentsSeen_ = window_.presentsDone();
+    if (xEvents_) {
+      xEvents_->pumped();
+    }
+    std::array<SDL_Event, 32> batch;
+    int count = 0;
+    while ((count = SDL_PeepEvents(batch.data(), static_cast<int>(batch.size()), SDL_GETEVENT,
+                                   SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
+      fetched_.insert(fetched_.end(), batch.begin(), batch.begin() + count);
+    }
+  }
+  for (const SDL_Event& event : fetched_) {
+    translator_.feed(event, events_);
+  }
+  fetched_.clear();
+  translator_.flush(events_);
+  return true;
+}
+
+}  // namespace ruitvlk
