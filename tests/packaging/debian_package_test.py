@@ -72,7 +72,8 @@ def contents(cmake, build_dir, out_dir, version):
     deb = the_package(out_dir)
     failures = []
     with tempfile.TemporaryDirectory(prefix="ruitvlk-stage-") as stage:
-        subprocess.run([cmake, "--install", build_dir, "--prefix", "/usr"], check=True,
+        subprocess.run([cmake, "--install", build_dir, "--component", "ruitvlakker",
+                        "--prefix", "/usr"], check=True,
                        capture_output=True, env=dict(os.environ, DESTDIR=stage), timeout=120)
         installed = []
         for directory, _, names in os.walk(stage):

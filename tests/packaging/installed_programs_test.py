@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """`cmake --install` into a temporary prefix puts there exactly the files a user gets, and
 the installed programs work from there on their own: no RUNPATH or RPATH, no path into the
-build or source tree, run from another directory with only the prefix on PATH.
+build or source tree, run from another directory with only the prefix on PATH; and the
+commands of the installed menu entry open the program's window (under a private Xvfb).
 
 usage: installed_programs_test.py CMAKE BUILD_DIR SOURCE_DIR VERSION [--sanitized]
 (A sanitized build keeps its source paths inside the programs for its reports, so that one
 check is left out there.)
 """
 import os
+import re
+import shlex
 import shutil
 import struct
 import subprocess
@@ -15,6 +18,8 @@ import sys
 import tempfile
 
 APP_ID = "org.ruitvlakker.ruitvlakker"
+# The one install component: installing it is installing everything (checked below).
+COMPONENT = "ruitvlakker"
 PROGRAMS = ["ruitvlk", "ruitvlk2", "ruitvlk-replay"]
 INSTALLED = sorted(
     [f"bin/{program}" for program in PROGRAMS]
@@ -33,9 +38,62 @@ def installed_files(root):
     return sorted(found)
 
 
+def install_components(build_dir):
+    """The components that the build tree's install rules name."""
+    found = set()
+    for directory, _, names in os.walk(build_dir):
+        if "cmake_install.cmake" in names:
+            with open(os.path.join(directory, "cmake_install.cmake"), encoding="utf-8") as file:
+                found.update(re.findall(r'CMAKE_INSTALL_COMPONENT STREQUAL "([^"]+)"',
+                                        file.read()))
+    return found
+
+
 def run(command, cwd, env, timeout=60):
     return subprocess.run(command, cwd=cwd, env=env, capture_output=True, text=True,
                           timeout=timeout)
+
+
+def desktop_commands(entry_path):
+    """The Exec command of the desktop entry and of each of its actions."""
+    commands = []
+    with open(entry_path, encoding="utf-8") as file:
+        for line in file:
+            if line.startswith("Exec="):
+                commands.append(shlex.split(line[len("Exec="):].strip()))
+    return commands
+
+
+def opens_its_window(command, cwd, env):
+    """Runs a menu entry's command under a private Xvfb; None when its window showed and the
+    space bar ended it with status 0, else what went wrong."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+                               "-screen", "0", "1024x768x24"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    program = None
+    try:
+        with os.fdopen(read_end) as display_number:
+            display = ":" + display_number.readline().strip()
+        x_env = dict(env, DISPLAY=display)
+        program = subprocess.Popen(command, cwd=cwd, env=x_env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE, text=True)
+        found = run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Ruitvlakker$"],
+                    cwd, x_env, timeout=30)
+        windows = found.stdout.split()
+        if not windows:
+            return "no window appeared"
+        run(["xdotool", "windowfocus", "--sync", windows[0], "key", "space"], cwd, x_env)
+        status = program.wait(timeout=30)
+        return None if status == 0 else f"ended with status {status}: {program.stderr.read()}"
+    except subprocess.TimeoutExpired:
+        return "no window appeared, or the space bar did not end it"
+    finally:
+        for process in (program, server):
+            if process is not None and process.poll() is None:
+                process.kill()
+                process.wait()
 
 
 def png_size(path):
@@ -50,9 +108,13 @@ def main(argv):
     cmake, build_dir, source_dir, version = argv[1:5]
     sanitized = "--sanitized" in argv[5:]
     failures = []
+    components = install_components(build_dir)
+    if components != {COMPONENT}:
+        failures.append(f"install rules outside the {COMPONENT} component: {sorted(components)}")
     with tempfile.TemporaryDirectory(prefix="ruitvlk-install-") as temp:
         prefix = os.path.join(temp, "prefix")
-        install = subprocess.run([cmake, "--install", build_dir, "--prefix", prefix, "--strip"],
+        install = subprocess.run([cmake, "--install", build_dir, "--component", COMPONENT,
+                                  "--prefix", prefix, "--strip"],
                                  capture_output=True, text=True, timeout=120)
         if install.returncode != 0:
             print(f"cmake --install failed:\n{install.stdout}{install.stderr}")
@@ -111,6 +173,13 @@ def main(argv):
         if window.returncode != 1 or "use ruitvlk-replay to run" not in window.stderr:
             failures.append(f"ruitvlk without a display: status {window.returncode}, "
                             f"said {window.stderr.strip()!r}")
+
+        # What the menu runs opens the program in its window.
+        for command in desktop_commands(
+                os.path.join(prefix, "share", "applications", f"{APP_ID}.desktop")):
+            problem = opens_its_window(command, elsewhere, env)
+            if problem:
+                failures.append(f"the menu entry's {' '.join(command)}: {problem}")
     for failure in failures:
         print(failure)
     return 1 if failures else 0
