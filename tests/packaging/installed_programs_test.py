@@ -4,9 +4,11 @@ the installed programs work from there on their own: no RUNPATH or RPATH, no pat
 build or source tree, run from another directory with only the prefix on PATH; and the
 commands of the installed menu entry open the program's window (under a private Xvfb).
 
-usage: installed_programs_test.py CMAKE BUILD_DIR SOURCE_DIR VERSION [--sanitized]
-(A sanitized build keeps its source paths inside the programs for its reports, so that one
-check is left out there.)
+usage: installed_programs_test.py CMAKE BUILD_DIR SOURCE_DIR VERSION APP_ID [--sanitized]
+                                  --programs PROGRAM...
+PROGRAM...: the programs that have a manual page; exactly these may be installed, each with
+its page. (A sanitized build keeps its source paths inside the programs for its reports, so
+that one check is left out there.)
 """
 import os
 import re
@@ -17,16 +19,18 @@ import subprocess
 import sys
 import tempfile
 
-APP_ID = "org.ruitvlakker.ruitvlakker"
 # The one install component: installing it is installing everything (checked below).
 COMPONENT = "ruitvlakker"
-PROGRAMS = ["ruitvlk", "ruitvlk2", "ruitvlk-replay"]
-INSTALLED = sorted(
-    [f"bin/{program}" for program in PROGRAMS]
-    + [f"share/man/man6/{program}.6.gz" for program in PROGRAMS]
-    + [f"share/applications/{APP_ID}.desktop", f"share/metainfo/{APP_ID}.metainfo.xml"]
-    + [f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in (64, 128, 256)]
-    + ["share/doc/ruitvlakker/copyright", "share/doc/ruitvlakker/changelog.Debian.gz"])
+
+
+def expected_files(programs, app_id):
+    """Each program with its manual page, and the files that go with the whole."""
+    return sorted(
+        [f"bin/{program}" for program in programs]
+        + [f"share/man/man6/{program}.6.gz" for program in programs]
+        + [f"share/applications/{app_id}.desktop", f"share/metainfo/{app_id}.metainfo.xml"]
+        + [f"share/icons/hicolor/{n}x{n}/apps/{app_id}.png" for n in (64, 128, 256)]
+        + ["share/doc/ruitvlakker/copyright", "share/doc/ruitvlakker/changelog.Debian.gz"])
 
 
 def installed_files(root):
@@ -105,8 +109,14 @@ def png_size(path):
 
 
 def main(argv):
-    cmake, build_dir, source_dir, version = argv[1:5]
-    sanitized = "--sanitized" in argv[5:]
+    cmake, build_dir, source_dir, version, app_id = argv[1:6]
+    options = argv[6:]
+    sanitized = "--sanitized" in options
+    programs = options[options.index("--programs") + 1:]
+    if "ruitvlk" not in programs or "ruitvlk-replay" not in programs:
+        print(f"the programs with a manual page are {programs}: ruitvlk and ruitvlk-replay "
+              "are missing")
+        return 1
     failures = []
     components = install_components(build_dir)
     if components != {COMPONENT}:
@@ -120,12 +130,13 @@ def main(argv):
             print(f"cmake --install failed:\n{install.stdout}{install.stderr}")
             return 1
         files = installed_files(prefix)
-        if files != INSTALLED:
-            failures.append("installed: " + " ".join(sorted(set(files) - set(INSTALLED)) or "-")
-                            + " too many; " + " ".join(sorted(set(INSTALLED) - set(files)) or "-")
+        expected = expected_files(programs, app_id)
+        if files != expected:
+            failures.append("installed: " + " ".join(sorted(set(files) - set(expected)) or "-")
+                            + " too many; " + " ".join(sorted(set(expected) - set(files)) or "-")
                             + " missing")
 
-        for program in PROGRAMS:
+        for program in programs:
             binary = os.path.join(prefix, "bin", program)
             dynamic = subprocess.run(["readelf", "-d", binary], capture_output=True,
                                      text=True).stdout
@@ -146,7 +157,7 @@ def main(argv):
                               "LD_LIBRARY_PATH")}
         env["PATH"] = os.path.join(prefix, "bin") + ":/usr/bin:/bin"
         env["HOME"] = elsewhere
-        for program in PROGRAMS:
+        for program in programs:
             if shutil.which(program, path=env["PATH"]) != os.path.join(prefix, "bin", program):
                 failures.append(f"{program} is not found on PATH in the prefix")
                 continue
@@ -176,7 +187,7 @@ def main(argv):
 
         # What the menu runs opens the program in its window.
         for command in desktop_commands(
-                os.path.join(prefix, "share", "applications", f"{APP_ID}.desktop")):
+                os.path.join(prefix, "share", "applications", f"{app_id}.desktop")):
             problem = opens_its_window(command, elsewhere, env)
             if problem:
                 failures.append(f"the menu entry's {' '.join(command)}: {problem}")
