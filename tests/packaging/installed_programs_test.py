@@ -185,7 +185,10 @@ def main(argv):
             failures.append(f"ruitvlk without a display: status {window.returncode}, "
                             f"said {window.stderr.strip()!r}")
 
-        # What the menu runs opens the program in its window.
+        # What the menu runs opens the program in its window. The libraries under SDL keep
+        # allocations until the process ends, which LeakSanitizer would report as leaks.
+        if sanitized:
+            env["ASAN_OPTIONS"] = "detect_leaks=0"
         for command in desktop_commands(
                 os.path.join(prefix, "share", "applications", f"{app_id}.desktop")):
             problem = opens_its_window(command, elsewhere, env)
