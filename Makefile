@@ -1,14 +1,17 @@
-# The project's interface: `make run`, `make test`, `make build`, `make bench`, `make lint`.
+# The project's interface: `make run`, `make test`, `make build`, `make bench`, `make lint`,
+# `make install` and `make package`.
 # Each installs what is missing first, then drives CMake.
 
 BUILD_DIR := build
+# Where `make install` puts the programs, manual pages, menu entry and icons.
+PREFIX ?= /usr/local
 ASAN_DIR := build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # CI turns every warning into an error.
 WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUITVLK_WERROR=$(WERROR) $(2)
 
-.PHONY: deps build run test bench asan lint
+.PHONY: deps build run test bench asan lint install package
 
 deps:
 	@scripts/install-deps.sh
@@ -37,3 +40,12 @@ asan: deps
 bench: build
 	@if [ -x $(BUILD_DIR)/ruitvlk-bench ]; then exec $(BUILD_DIR)/ruitvlk-bench; \
 	else echo "build/ruitvlk-bench does not exist yet." >&2; exit 1; fi
+
+# The programs (stripped), manual pages, desktop entry, icons and metadata under PREFIX;
+# DESTDIR=... stages them elsewhere, as packagers do.
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
+
+# The Debian package of the same files under /usr: build/ruitvlakker_<version>-1_<arch>.deb.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB

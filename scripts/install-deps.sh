@@ -10,6 +10,10 @@ packages=(
   libpng-dev                      # screen pictures
   libsdl2-dev libx11-dev          # the window; its keys are watched on the X connection
   xvfb xdotool x11-apps           # real-window tests: X server, key presses, screenshots
+  python3                         # the icon build step and the script tests
+  groff-base man-db               # manual pages: rendered with warnings, looked up
+  desktop-file-utils appstream    # the menu entry's and the metadata's validators
+  dpkg-dev                        # the Debian package: dpkg-shlibdeps names its dependencies
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

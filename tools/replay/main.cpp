@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line/option_table.h"
 #include "tools/replay/replay_output.h"
 #include "tools/replay/replay_run.h"
 
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
   const ReplayOptions& options = std::get<ReplayOptions>(parsed);
   if (options.help) {
     std::fputs(replayUsage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::fputs(ruitvlk::versionText("ruitvlk-replay").c_str(), stdout);
     return 0;
   }
   for (const std::string* path : {&options.screenPath, &options.gridPath, &options.statePath}) {

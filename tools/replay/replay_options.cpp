@@ -87,7 +87,8 @@ namespace {
 
 constexpr std::string_view kDescription =
     "Runs the program headless from a fixed clock and a key script, then writes what it\n"
-    "asked for.\n";
+    "asked for.\n"
+    "Exit status: 0 after the run, 2 for a bad argument or an output that cannot be written.\n";
 
 // A file name option: any non-empty path.
 std::function<std::optional<std::string>(const std::string&)> pathInto(std::string& target,
@@ -174,6 +175,7 @@ std::vector<CommandOption> optionTable(ReplayOptions& options) {
          return std::nullopt;
        },
        /*endsCommandLine=*/true},
+      versionOption(options.version),
   };
 }
 
@@ -184,7 +186,7 @@ std::variant<ReplayOptions, std::string> parseReplayOptions(const std::vector<st
   if (auto refused = parseCommandLine(optionTable(options), args)) {
     return *refused;
   }
-  if (options.help) {
+  if (options.help || options.version) {
     return options;
   }
   if (options.ticks && options.build != 2) {

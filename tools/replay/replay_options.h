@@ -30,6 +30,7 @@ struct ReplayOptions {
   std::string statePath;
   bool timing = false;
   bool help = false;
+  bool version = false;
 };
 
 // Parses the arguments after the program name. On a bad argument returns the one-line reason.

@@ -25,28 +25,35 @@ constexpr std::string_view kDescription =
     "Runs the Ruitvlakker cellular automaton in a window.\n"
     "Keys: 0-8 switch a table entry, a z e r t y u i choose the case, + - . start again\n"
     "with a new fill fraction, p pauses, the space bar ends, Ctrl+Break breaks;\n"
-    "Alt+Enter or F11 toggles full screen.\n";
+    "Alt+Enter or F11 toggles full screen.\n"
+    "Exit status: 0 at the end, 1 when no window can be opened, 2 for a bad command line.\n";
 
 // The window programs' options, each written once for the parser and the usage text.
-std::vector<CommandOption> optionTable(bool& help) {
+std::vector<CommandOption> optionTable(bool& help, bool& version) {
   const auto askForHelp = [&help](const std::string&) -> std::optional<std::string> {
     help = true;
     return std::nullopt;
   };
   return {{"--help", "", "print this text and exit", askForHelp, /*endsCommandLine=*/true},
-          {"-h", "", "the same as --help", askForHelp, /*endsCommandLine=*/true}};
+          {"-h", "", "the same as --help", askForHelp, /*endsCommandLine=*/true},
+          versionOption(version)};
 }
 
 // Returns the exit status when the command line ends the program before it starts.
 std::optional<int> handleCommandLine(int argc, char** argv, const char* programName) {
   bool help = false;
-  const std::vector<CommandOption> table = optionTable(help);
+  bool version = false;
+  const std::vector<CommandOption> table = optionTable(help, version);
   if (auto refused = parseCommandLine(table, std::vector<std::string>(argv + 1, argv + argc))) {
     std::fprintf(stderr, "%s: %s\n", programName, refused->c_str());
     return 2;
   }
   if (help) {
     std::fputs(usageText(programName, kDescription, table).c_str(), stdout);
+    return 0;
+  }
+  if (version) {
+    std::fputs(versionText(programName).c_str(), stdout);
     return 0;
   }
   return std::nullopt;
@@ -61,7 +68,7 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
   std::string error;
   const std::unique_ptr<SdlDisplay> display = SdlDisplay::open(error);
   if (!display) {
-    std::fprintf(stderr, "%s: %s; use build/ruitvlk-replay to run without one\n", build.programName,
+    std::fprintf(stderr, "%s: %s; use ruitvlk-replay to run without one\n", build.programName,
                  error.c_str());
     return 1;
   }

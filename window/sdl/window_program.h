@@ -15,7 +15,7 @@ struct WindowBuild {
 };
 
 // main() of a window program. Returns the exit status: 0 at the end of the program, 1 when no
-// window can be opened, 2 for a command line (the programs take none).
+// window can be opened, 2 for a bad command line.
 int runWindowProgram(int argc, char** argv, const WindowBuild& build);
 
 }  // namespace ruitvlk
