@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ make cmake pkg-config       # compiler and build
   libgtest-dev libbenchmark-dev   # tests and benchmarks
-  libpng-dev                      # screen pictures
+  libpng-dev libgif-dev           # screen pictures and animations
   libsdl2-dev libx11-dev          # the window; its keys are watched on the X connection
   xvfb xdotool x11-apps           # real-window tests: X server, key presses, screenshots
 )

@@ -9,21 +9,10 @@
 #include <vector>
 
 #include "pictures/png_writer.h"
+#include "session/session_file.h"
 
 namespace ruitvlk::replay {
 namespace {
-
-std::string endName(EndReason reason) {
-  switch (reason) {
-    case EndReason::Space:
-      return "space";
-    case EndReason::Break:
-      return "break";
-    case EndReason::Script:
-      break;
-  }
-  return "script";
-}
 
 // Nine significant digits read back to the same single-precision value.
 std::string singleText(float value) {
@@ -70,7 +59,7 @@ std::string stateJson(const ReplayResult& result) {
   json += "], \"liveColour\": " + std::to_string(state.liveColour);
   json += ", \"passes\": " + std::to_string(result.passes);
   json += ", \"sweeps\": " + std::to_string(result.sweeps);
-  json += ", \"end\": \"" + endName(result.end) + "\"}\n";
+  json += ", \"end\": \"" + std::string(endReasonName(result.end)) + "\"}\n";
   return json;
 }
 
