@@ -178,6 +178,14 @@ void SdlDisplay::toggleFullscreen() {
   redraw();
 }
 
+void SdlDisplay::saveScreenshot() {
+  if (screenshots_ == nullptr) {
+    return;
+  }
+  handoff_.copyShownPass(*screenshot_);
+  screenshots_->save(*screenshot_);
+}
+
 void SdlDisplay::redraw() {
   handoff_.requestRedraw();
 }

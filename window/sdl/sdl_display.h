@@ -10,6 +10,7 @@
 
 #include "console/display_backend.h"
 #include "window/frame_handoff.h"
+#include "window/screenshot_writer.h"
 #include "window/sdl/sdl_window_control.h"
 #include "window/sdl/sdl_window_surface.h"
 #include "window/time_tally.h"
@@ -37,6 +38,10 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
 
   void toggleFullscreen() override;
   void redraw() override;
+  // Hands what the window shows to `screenshots`, which must outlive the window; without one
+  // the screenshot keys do nothing.
+  void setScreenshotWriter(ScreenshotWriter* screenshots) { screenshots_ = screenshots; }
+  void saveScreenshot() override;
 
   // SDL is entered by one thread at a time: whoever calls into it while the window is open
   // holds this, the presenter as it draws and the program's thread as it looks at events.
@@ -76,6 +81,8 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   Clock::duration refreshInterval_{};
   Clock::time_point nextOffer_{};
   TimeTally handoffs_;
+  ScreenshotWriter* screenshots_ = nullptr;
+  std::unique_ptr<Framebuffer> screenshot_ = std::make_unique<Framebuffer>();
 };
 
 }  // namespace ruitvlk
