@@ -205,9 +205,13 @@ std::optional<std::string> readSession(const std::string& path, bool passesGiven
   options.redirected = !session.terminal;
   options.recordedEnd = session.end;
   if (!passesGiven) {
-    // A run that ended by itself ends so again, at the latest in the sweep or the panel after
-    // its last pass; one cut off stops at the last pass it wrote.
-    options.passes = session.end ? session.end->pass + 1 : std::max(session.lastPass, 1L);
+    // A run that ended by itself (the space bar, a break) ends so again, at the latest in the
+    // sweep or the panel after its last pass; one cut off stops at the last pass it wrote.
+    if (!session.end) {
+      options.passes = std::max(session.lastPass, 1L);
+    } else {
+      options.passes = session.end->pass + (session.end->reason == EndReason::Script ? 0 : 1);
+    }
   }
   return std::nullopt;
 }
