@@ -105,9 +105,9 @@ bool GifAnimation::addFrame(const Framebuffer& screen, std::string& error) {
       colours[i] = {standardPalette[i].r, standardPalette[i].g, standardPalette[i].b};
     }
     ColorMapObject* palette = GifMakeMapObject(kColourCount, colours);
-    const bool described = palette != nullptr &&
-                           EGifPutScreenDesc(gif_, kScreenWidth, kScreenHeight, kColourBits, 0,
-                                             palette) == GIF_OK;
+    const bool described =
+        palette != nullptr &&
+        EGifPutScreenDesc(gif_, kScreenWidth, kScreenHeight, kColourBits, 0, palette) == GIF_OK;
     GifFreeMapObject(palette);
     // The application extension that makes viewers loop for ever (a loop count of 0).
     static const GifByteType kLoopName[] = "NETSCAPE2.0";

@@ -185,12 +185,11 @@ class SessionReader {
   std::optional<std::string> endLine(std::string_view rest) {
     const auto space = rest.find(' ');
     const auto pass = parseNumber<long>(rest.substr(0, space));
-    const auto reason = space == std::string_view::npos
-                            ? std::nullopt
-                            : endReasonForName(rest.substr(space + 1));
+    const auto reason =
+        space == std::string_view::npos ? std::nullopt : endReasonForName(rest.substr(space + 1));
     if (!pass || *pass < 0 || !reason) {
-      return "the end line must be 'end N space' or 'end N break', not 'end " +
-             std::string(rest) + "'";
+      return "the end line must be 'end N space' or 'end N break', not 'end " + std::string(rest) +
+             "'";
     }
     if (*pass < session_.lastPass) {
       return "the end pass " + std::to_string(*pass) + " comes before pass " +

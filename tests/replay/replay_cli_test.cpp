@@ -147,9 +147,10 @@ TEST_F(ReplayCli, TheScreenFileHoldsTheColourNumbersOfTheLastScreen) {
 // A frame every second pass: passes 1, 3 and 5, each the screen that the run shows there.
 TEST_F(ReplayCli, TheGifHoldsTheScreenOfEveryKthPassAtItsDelay) {
   const fs::path gif = dir_ / "run.gif";
-  const ToolRun run = replay("--clock 08:15:00.00 --keys '2:z 4:8' --passes 6 --every 2 --delay 9 "
-                             "--gif " +
-                             gif.string());
+  const ToolRun run = replay(
+      "--clock 08:15:00.00 --keys '2:z 4:8' --passes 6 --every 2 --delay 9 "
+      "--gif " +
+      gif.string());
   ASSERT_EQ(run.status, 0) << run.stderrText;
   std::string error;
   const auto animation = ruitvlk::readAnimation(gif.string(), error);
@@ -178,8 +179,7 @@ TEST_F(ReplayCli, ASessionPlaysBackAndAMalformedOneIsRefusedWithItsLineNumber) {
 
   run = replay("--session " + session.string() + " --keys '1:a'");
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.stderrText.find("--keys does not go with it"), std::string::npos)
-      << run.stderrText;
+  EXPECT_NE(run.stderrText.find("--keys does not go with it"), std::string::npos) << run.stderrText;
 
   std::ofstream(session) << "ruitvlk-session 1\nbuild 1\nclock 12:00:00.00\n\nkey 4:banana\n";
   run = replay("--session " + session.string());

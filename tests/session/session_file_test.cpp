@@ -18,10 +18,14 @@ TEST(SessionFile, LinesWrittenForARunReadBackAsThatRun) {
   const std::int64_t clock = *parseClock("21:40:05.27") + 9999;  // the hundredths count
   std::string text = sessionStartLines(1, clock, true);
   const std::vector<ScriptedKey> keys{
-      {12, keyEvent("a"), KeyMoment::Poll},       {12, keyEvent(" "), KeyMoment::Poll},
-      {30, keyEvent("p"), KeyMoment::Poll},       {30, keyEvent("+"), KeyMoment::Paused},
-      {30, modifierEvent(), KeyMoment::Wait},     {30, keyEvent("A"), KeyMoment::Resumed},
-      {31, keyEvent(scanCodeKey(kScanF1)), KeyMoment::Poll}, {31, breakEvent(), KeyMoment::Poll},
+      {12, keyEvent("a"), KeyMoment::Poll},
+      {12, keyEvent(" "), KeyMoment::Poll},
+      {30, keyEvent("p"), KeyMoment::Poll},
+      {30, keyEvent("+"), KeyMoment::Paused},
+      {30, modifierEvent(), KeyMoment::Wait},
+      {30, keyEvent("A"), KeyMoment::Resumed},
+      {31, keyEvent(scanCodeKey(kScanF1)), KeyMoment::Poll},
+      {31, breakEvent(), KeyMoment::Poll},
       {32, closeEvent(), KeyMoment::Poll},
   };
   for (const ScriptedKey& key : keys) {
@@ -84,7 +88,8 @@ TEST(SessionFile, AMalformedFileIsRefusedWithTheNumberOfItsLine) {
     SCOPED_TRACE(c.text);
     const auto parsed = parse(c.text);
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
-    EXPECT_EQ(std::get<std::string>(parsed).rfind(c.reason, 0), 0u) << std::get<std::string>(parsed);
+    EXPECT_EQ(std::get<std::string>(parsed).rfind(c.reason, 0), 0u)
+        << std::get<std::string>(parsed);
   }
 }
 

@@ -78,7 +78,8 @@ struct Recording {
 
 class RecordedRun final : public CycleObserver {
  public:
-  RecordedRun(SessionRecorder& recorder, Scenario& scenario, BreakRequest& breakRequest, Recording& run)
+  RecordedRun(SessionRecorder& recorder, Scenario& scenario, BreakRequest& breakRequest,
+              Recording& run)
       : recorder_(recorder), scenario_(scenario), breakRequest_(breakRequest), run_(run) {}
   void beforeKeyPoll(long pass) override {
     run_.passes = pass;
@@ -114,8 +115,9 @@ Recording recordRun(Scenario& scenario, const std::string& path) {
   const bool first = scenario.build == 1;
   HeadlessDisplay display;
   BreakRequest breakRequest;
-  Console console({display, *recorder, first ? static_cast<RandomSource&>(firstRandom) : secondRandom,
-                   breakRequest, first ? firstBuildBreakPolicy : secondBuildBreakPolicy,
+  Console console({display, *recorder,
+                   first ? static_cast<RandomSource&>(firstRandom) : secondRandom, breakRequest,
+                   first ? firstBuildBreakPolicy : secondBuildBreakPolicy,
                    /*redirected=*/true});
   Recording run;
   RecordedRun observer(*recorder, scenario, breakRequest, run);
@@ -149,9 +151,8 @@ std::vector<Scenario> scenarios() {
                          {12, {keyEvent("+")}},
                          {15, {keyEvent("."), keyEvent("3")}},
                          {17, {modifierEvent(), keyEvent("p")}}};
-    s.keys.waitBatches = {{modifierEvent(), keyEvent("A")},
-                          {keyEvent("x"), keyEvent("2")},
-                          {keyEvent("t")}};
+    s.keys.waitBatches = {
+        {modifierEvent(), keyEvent("A")}, {keyEvent("x"), keyEvent("2")}, {keyEvent("t")}};
     all.push_back(std::move(s));
   }
   {
@@ -185,7 +186,8 @@ TEST(SessionRecorder, ARecordedRunPlaysBackToTheSameStateGridAndScreen) {
     ASSERT_TRUE(std::holds_alternative<replay::ReplayOptions>(options))
         << std::get<std::string>(options) << "\n"
         << session;
-    const replay::ReplayResult replayed = replay::runReplay(std::get<replay::ReplayOptions>(options));
+    const replay::ReplayResult replayed =
+        replay::runReplay(std::get<replay::ReplayOptions>(options));
     EXPECT_EQ(replayed.end, recorded.end) << session;
     EXPECT_EQ(replayed.passes, recorded.passes) << session;
     EXPECT_TRUE(replayed.state.grid == recorded.state.grid) << session;

@@ -75,8 +75,9 @@ class RecordedWindow : public WindowSession, public ::testing::WithParamInterfac
 TEST_P(RecordedWindow, ReplaysToTheScreenshotOfThePauseAndToTheEnd) {
   const fs::path directory = freshDirectory(std::string("recorded-") + GetParam().name);
   const fs::path session = directory / "session.txt";
-  ASSERT_NO_FATAL_FAILURE(start(GetParam(), Terminal::None,
-                                {"--record", session.string(), "--capture-dir", directory.string()}));
+  ASSERT_NO_FATAL_FAILURE(
+      start(GetParam(), Terminal::None,
+            {"--record", session.string(), "--capture-dir", directory.string()}));
   for (const char* key : {"e", "3", "plus", "7", "period", "z", "8"}) {
     type(key);
     std::this_thread::sleep_for(150ms);
@@ -87,8 +88,8 @@ TEST_P(RecordedWindow, ReplaysToTheScreenshotOfThePauseAndToTheEnd) {
   type("Print");
   const std::vector<fs::path> shots = waitForScreenshots(directory);
   ASSERT_EQ(shots.size(), 1u);
-  EXPECT_TRUE(std::regex_match(shots[0].filename().string(),
-                               std::regex(R"(ruitvlk-\d{8}-\d{6}\.png)")))
+  EXPECT_TRUE(
+      std::regex_match(shots[0].filename().string(), std::regex(R"(ruitvlk-\d{8}-\d{6}\.png)")))
       << shots[0];
   const std::optional<IndexedImage> shot = readIndexedPng(shots[0].string());
   ASSERT_TRUE(shot);
@@ -124,9 +125,9 @@ TEST_P(RecordedWindow, ReplaysToTheScreenshotOfThePauseAndToTheEnd) {
       << "the replay up to pass " << *pausePass << " differs from the screenshot\n"
       << recorded;
 
-  const auto whole = runCommand({RUITVLK_REPLAY, "--session", session.string(), "--state",
-                                 state.string()},
-                                environment, kExitTimeout);
+  const auto whole =
+      runCommand({RUITVLK_REPLAY, "--session", session.string(), "--state", state.string()},
+                 environment, kExitTimeout);
   ASSERT_TRUE(whole && whole->status == 0) << (whole ? whole->errors : "");
   EXPECT_EQ(whole->errors, "");
   const std::string json = fileText(state);
@@ -142,16 +143,17 @@ using CaptureWindow = WindowSession;
 
 TEST_F(CaptureWindow, AScreenshotThatCannotBeWrittenIsReportedAndTheProgramRunsOn) {
   const fs::path directory = freshDirectory("vanishing-capture-dir");
-  ASSERT_NO_FATAL_FAILURE(start(kFirstBuild, Terminal::None, {"--capture-dir", directory.string()}));
+  ASSERT_NO_FATAL_FAILURE(
+      start(kFirstBuild, Terminal::None, {"--capture-dir", directory.string()}));
   fs::remove(directory);
   type("F12");
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(program_->running());
   type("space");
   expectEndsWithStatusZero();
-  EXPECT_NE(program_->errors().find("ruitvlk: screenshot not saved: cannot create " +
-                                    directory.string()),
-            std::string::npos)
+  EXPECT_NE(
+      program_->errors().find("ruitvlk: screenshot not saved: cannot create " + directory.string()),
+      std::string::npos)
       << program_->errors();
   EXPECT_EQ(std::count(program_->errors().begin(), program_->errors().end(), '\n'), 1)
       << program_->errors();

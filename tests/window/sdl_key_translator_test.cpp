@@ -124,9 +124,7 @@ TEST(SdlKeyTranslator, EachPressGivesOneEvent) {
       {"a held modifier does not go down again",
        {keyDown(SDLK_LSHIFT), keyDown(SDLK_LSHIFT, KMOD_LSHIFT, true)},
        {"modifier"}},
-      {"function keys",
-       {keyDown(SDLK_F1), keyDown(SDLK_F10)},
-       {"key 00 3b", "key 00 44"}},
+      {"function keys", {keyDown(SDLK_F1), keyDown(SDLK_F10)}, {"key 00 3b", "key 00 44"}},
       {"arrows and the editing keys",
        {keyDown(SDLK_HOME), keyDown(SDLK_UP), keyDown(SDLK_PAGEUP), keyDown(SDLK_LEFT),
         keyDown(SDLK_RIGHT), keyDown(SDLK_END), keyDown(SDLK_DOWN), keyDown(SDLK_PAGEDOWN),
@@ -162,8 +160,8 @@ TEST(SdlKeyTranslator, EachPressGivesOneEvent) {
 TEST(SdlKeyTranslator, ScreenshotKeysGoToTheWindowOnly) {
   CountingWindow window;
   // Not even a bare key-down is left, which would end a pause.
-  EXPECT_EQ(translate({keyDown(SDLK_PRINTSCREEN), keyDown(SDLK_F12), keyDown(SDLK_PRINTSCREEN, KMOD_LALT),
-                       keyDown(SDLK_F12, 0, true)},
+  EXPECT_EQ(translate({keyDown(SDLK_PRINTSCREEN), keyDown(SDLK_F12),
+                       keyDown(SDLK_PRINTSCREEN, KMOD_LALT), keyDown(SDLK_F12, 0, true)},
                       window),
             Described{});
   // A held key takes one screenshot.

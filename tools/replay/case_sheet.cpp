@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/palette.h"
 #include "console/font.h"
+#include "console/palette.h"
 #include "engine/automaton_state.h"
 #include "pictures/png_writer.h"
 #include "tools/replay/replay_run.h"

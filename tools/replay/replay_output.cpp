@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "pictures/png_writer.h"
-#include "tools/replay/case_sheet.h"
 #include "session/session_file.h"
+#include "tools/replay/case_sheet.h"
 
 namespace ruitvlk::replay {
 namespace {

@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <variant>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "command_line/option_table.h"
@@ -48,11 +48,17 @@ std::vector<CommandOption> optionTable(WindowOptions& options) {
     return std::nullopt;
   };
   return {
-      {"--record", "FILE",
-       "write the session to FILE as it goes, for ruitvlk-replay --session",
+      {"--record", "FILE", "write the session to FILE as it goes, for ruitvlk-replay --session",
        [&options](const std::string& value) -> Refusal {
          if (value.empty()) {
            return "--record needs a file name";
+         }
+         // Refused here rather than after the window has opened; the file itself is made
+         // only once the window is there, so that a missing display leaves none behind.
+         const std::filesystem::path parent = std::filesystem::path(value).parent_path();
+         std::error_code error;
+         if (!parent.empty() && !std::filesystem::is_directory(parent, error)) {
+           return "--record: " + parent.string() + " is not a directory";
          }
          options.recordPath = value;
          return std::nullopt;
@@ -87,8 +93,7 @@ std::vector<CommandOption> optionTable(WindowOptions& options) {
 }
 
 // The options; or the exit status when the command line ends the program before it starts.
-std::variant<WindowOptions, int> handleCommandLine(int argc, char** argv,
-                                                   const char* programName) {
+std::variant<WindowOptions, int> handleCommandLine(int argc, char** argv, const char* programName) {
   WindowOptions options;
   const std::vector<CommandOption> table = optionTable(options);
   if (auto refused = parseCommandLine(table, std::vector<std::string>(argv + 1, argv + argc))) {
