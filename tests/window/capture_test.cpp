@@ -2,9 +2,9 @@
 // played back by the replay tool to the very same screen, and the pace of --rate.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "tests/support/png_reader.h"
@@ -30,14 +30,36 @@ std::string fileText(const fs::path& path) {
   return text.str();
 }
 
-// The pass number of the last line of the session that matches `pattern` (its group 1).
-std::optional<long> lastPassOf(const std::string& session, const std::string& pattern) {
+// The pass number N of the last line "WORD N:KEY" (or "WORD N KEY") of the session.
+std::optional<long> lastPassOf(const std::string& session, const std::string& word,
+                               const std::string& key) {
   std::optional<long> pass;
-  const std::regex line(pattern);
-  for (std::sregex_iterator it(session.begin(), session.end(), line), end; it != end; ++it) {
-    pass = std::stol((*it)[1]);
+  std::istringstream lines(session);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::string start = word + " ";
+    const auto separator = line.find_first_of(": ", start.size());
+    if (line.rfind(start, 0) == 0 && separator != std::string::npos &&
+        line.substr(separator + 1) == key) {
+      pass = std::stol(line.substr(start.size(), separator - start.size()));
+    }
   }
   return pass;
+}
+
+// ruitvlk-YYYYMMDD-HHMMSS.png
+bool isScreenshotName(const std::string& name) {
+  const std::string pattern = "ruitvlk-########-######.png";
+  if (name.size() != pattern.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (pattern[i] == '#' ? !std::isdigit(static_cast<unsigned char>(name[i]))
+                          : name[i] != pattern[i]) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The screenshots in `directory` once one is complete (the window writes it beside its name
@@ -88,9 +110,7 @@ TEST_P(RecordedWindow, ReplaysToTheScreenshotOfThePauseAndToTheEnd) {
   type("Print");
   const std::vector<fs::path> shots = waitForScreenshots(directory);
   ASSERT_EQ(shots.size(), 1u);
-  EXPECT_TRUE(
-      std::regex_match(shots[0].filename().string(), std::regex(R"(ruitvlk-\d{8}-\d{6}\.png)")))
-      << shots[0];
+  EXPECT_TRUE(isScreenshotName(shots[0].filename().string())) << shots[0];
   const std::optional<IndexedImage> shot = readIndexedPng(shots[0].string());
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->width, kScreenWidth);
@@ -107,10 +127,10 @@ TEST_P(RecordedWindow, ReplaysToTheScreenshotOfThePauseAndToTheEnd) {
       << program_->errors();
 
   const std::string recorded = fileText(session);
-  const std::optional<long> pausePass = lastPassOf(recorded, R"(key (\d+):p\n)");
-  const std::optional<long> endPass = lastPassOf(recorded, R"(end (\d+) space\n)");
+  const std::optional<long> pausePass = lastPassOf(recorded, "key", "p");
+  const std::optional<long> endPass = lastPassOf(recorded, "end", "space");
   ASSERT_TRUE(pausePass && endPass) << recorded;
-  EXPECT_TRUE(lastPassOf(recorded, R"(wait (\d+):space\n)") == pausePass) << recorded;
+  EXPECT_TRUE(lastPassOf(recorded, "wait", "space") == pausePass) << recorded;
 
   const fs::path replayed = directory / "replayed.png";
   const fs::path state = directory / "state.json";
@@ -171,7 +191,7 @@ TEST_F(CaptureWindow, RateHoldsTheProgramToItsGenerationsPerSecond) {
   expectEndsWithStatusZero();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  const std::optional<long> endPass = lastPassOf(fileText(session), R"(end (\d+) space\n)");
+  const std::optional<long> endPass = lastPassOf(fileText(session), "end", "space");
   ASSERT_TRUE(endPass);
   EXPECT_GE(*endPass, 2);
   EXPECT_LE(*endPass, static_cast<long>(20 * seconds) + 1);
