@@ -179,6 +179,30 @@ TEST_F(CaptureWindow, AScreenshotThatCannotBeWrittenIsReportedAndTheProgramRunsO
       << program_->errors();
 }
 
+// On a terminal the first build's break waits for a key; a screenshot then shows the prompt,
+// and does not answer it.
+TEST_F(CaptureWindow, AScreenshotWhileTheBreakPromptWaitsShowsThePrompt) {
+  const fs::path directory = freshDirectory("prompt");
+  ASSERT_NO_FATAL_FAILURE(
+      start(kFirstBuild, Terminal::Pseudo, {"--capture-dir", directory.string()}));
+  type("ctrl+Pause");
+  ASSERT_TRUE(waitForScreen(
+      [](const Framebuffer& s) { return showsTextShape(s, 29, "Hit any key to return to system"); },
+      "the prompt on row 29"));
+  // Keys typed while the prompt appears do not answer it: give it time to settle.
+  std::this_thread::sleep_for(1500ms);
+  type("Print");
+  const std::vector<fs::path> shots = waitForScreenshots(directory);
+  ASSERT_EQ(shots.size(), 1u);
+  const std::optional<IndexedImage> shot = readIndexedPng(shots[0].string());
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(showsTextShape(asScreen(*shot), 29, "Hit any key to return to system"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(program_->running()) << "the screenshot key answered the prompt";
+  type("x");
+  expectEndsWithStatusZero();
+}
+
 // At 20 generations a second, a run of a second and a half has some 30 passes, not thousands.
 TEST_F(CaptureWindow, RateHoldsTheProgramToItsGenerationsPerSecond) {
   const fs::path directory = freshDirectory("paced");

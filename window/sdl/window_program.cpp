@@ -170,6 +170,7 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
   std::optional<GenerationPacer> pacer;
   if (options.rate) {
     pacer.emplace(*options.rate);
+    display->holdToRate(*options.rate);
   }
   KeySource& keys = recorder ? static_cast<KeySource&>(*recorder) : windowKeys;
   Console console({*display, keys, build.random, breakRequest, build.breakPolicy,
