@@ -37,10 +37,14 @@ void SessionRecorder::start(int build, std::int64_t microseconds, bool terminal)
 
 void SessionRecorder::finish(EndReason reason) {
   // A break request that came by signal, not as an event: after the pass it came in, or,
-  // when it stopped a key command, as a break event of that moment, which acts alike there.
+  // when it stopped a key command, as a break event of the look before the key it stopped,
+  // which acts alike there. A key is taken only after the key poll's look or the look after
+  // a pause; by now the look that dropped the typed keys has moved past the first.
   if (reason == EndReason::Break && !breakEventSeen_) {
     if (inKeyCommand_) {
-      record(breakEvent());
+      const KeyMoment look =
+          moments_.moment() == KeyMoment::Resumed ? KeyMoment::Resumed : KeyMoment::Poll;
+      write(sessionKeyLine({moments_.pass(), breakEvent(), look}).value_or(""));
     } else {
       write(sessionInterruptLine(passesDone_));
     }

@@ -66,6 +66,8 @@ struct Scenario {
   WindowLikeKeys keys;
   // A break request by signal once this many sweeps have run (0: none).
   long interruptAfterSweep = 0;
+  // A break request by signal just before the key poll of this pass (0: none).
+  long interruptAtKeyPoll = 0;
   long lastPass;
 };
 
@@ -85,6 +87,9 @@ class RecordedRun final : public CycleObserver {
     run_.passes = pass;
     recorder_.beforeKeyPoll(pass);
     scenario_.keys.reach(pass);
+    if (pass == scenario_.interruptAtKeyPoll) {
+      breakRequest_.set();
+    }
   }
   void afterPass(long pass) override {
     recorder_.afterPass(pass);
@@ -144,7 +149,7 @@ std::vector<Scenario> scenarios() {
     // Shift and "A" come together while paused: Shift ends the pause and "A" is the key
     // thrown away after it. "8" and "p" wait together, so pass 9 pauses; "x" ends that pause
     // with "2" behind it, which acts in the pass after.
-    Scenario s{"pauses ended by key batches, restarts", 1, {}, 0, 24};
+    Scenario s{"pauses ended by key batches, restarts", 1, {}, 0, 0, 24};
     s.keys.keysAtPass = {{3, {keyEvent("e")}},
                          {5, {keyEvent("p")}},
                          {8, {keyEvent("8"), keyEvent("p")}},
@@ -156,20 +161,27 @@ std::vector<Scenario> scenarios() {
     all.push_back(std::move(s));
   }
   {
-    Scenario s{"the second build and a break by signal during a sweep", 2, {}, 6, 40};
+    Scenario s{"the second build and a break by signal during a sweep", 2, {}, 6, 0, 40};
     s.keys.keysAtPass = {{2, {keyEvent("z"), keyEvent("8")}}, {4, {keyEvent(".")}}};
     all.push_back(std::move(s));
   }
   {
     // Ctrl+Break with no key waiting: the first build stops in the sweep after the pass.
-    Scenario s{"a break key with no key queued", 1, {}, 0, 40};
+    Scenario s{"a break key with no key queued", 1, {}, 0, 0, 40};
     s.keys.keysAtPass = {{2, {keyEvent("y")}}, {4, {breakEvent()}}};
     all.push_back(std::move(s));
   }
   {
-    Scenario s{"the window closed during a pause", 2, {}, 0, 40};
+    Scenario s{"the window closed during a pause", 2, {}, 0, 0, 40};
     s.keys.keysAtPass = {{3, {keyEvent("i"), keyEvent("p")}}};
     s.keys.waitBatches = {{closeEvent()}};
+    all.push_back(std::move(s));
+  }
+  for (const int build : {1, 2}) {
+    // The signal stops the key poll of pass 5 as it takes "p": no pause, and the keys typed
+    // then are dropped.
+    Scenario s{"a break by signal at a key poll with keys waiting", build, {}, 0, 5, 40};
+    s.keys.keysAtPass = {{2, {keyEvent("r")}}, {5, {keyEvent("p"), keyEvent("3")}}};
     all.push_back(std::move(s));
   }
   return all;

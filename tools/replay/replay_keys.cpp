@@ -5,8 +5,11 @@
 namespace ruitvlk::replay {
 
 ReplayKeySource::ReplayKeySource(std::vector<ScriptedKey> script) {
-  std::stable_sort(script.begin(), script.end(),
-                   [](const ScriptedKey& a, const ScriptedKey& b) { return a.pass < b.pass; });
+  // In the order of their passes and moments; a session lists them so, but for a break by
+  // signal, written at the end though it came at the key poll.
+  std::stable_sort(script.begin(), script.end(), [](const ScriptedKey& a, const ScriptedKey& b) {
+    return a.pass != b.pass ? a.pass < b.pass : a.moment < b.moment;
+  });
   untaken_.assign(script.begin(), script.end());
 }
 

@@ -12,7 +12,8 @@ namespace ruitvlk::replay {
 
 class ReplayKeySource final : public KeySource {
  public:
-  // Events come in pass order; those of the same pass in their script order.
+  // Events come in the order of their passes and moments; those of the same pass and moment
+  // in their script order.
   explicit ReplayKeySource(std::vector<ScriptedKey> script);
 
   // Display pass `pass` is about to poll the keyboard.
