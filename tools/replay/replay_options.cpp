@@ -43,8 +43,8 @@ std::variant<std::vector<ScriptedKey>, std::string> parseKeyScript(const std::st
 namespace {
 
 constexpr std::string_view kDescription =
-    "Runs the program headless from a fixed clock and a key script, then writes what it\n"
-    "asked for.\n";
+    "Runs the program headless from a fixed clock and a key script, or a recorded session,\n"
+    "then writes what it asked for.\n";
 
 // A file name option: any non-empty path.
 std::function<std::optional<std::string>(const std::string&)> pathInto(std::string& target,
@@ -127,8 +127,8 @@ std::vector<CommandOption> optionTable(CommandLine& line) {
        "space-separated tokens N:KEY, KEY typed during display pass N just\n"
        "before its key poll; KEY is one printable character or one of space\n"
        "enter esc tab backspace up down left right home end pgup pgdn ins del\n"
-       "f1..f12 shift ctrl alt break; at most 15 keys wait in the keyboard\n"
-       "queue, further ones typed in the same pass are dropped",
+       "f1..f12 shift ctrl alt break close; at most 15 keys wait in the\n"
+       "keyboard queue, further ones typed in the same pass are dropped",
        [&options, givenBesideSession](const std::string& value) -> Refusal {
          auto keys = parseKeyScript(value);
          if (auto* error = std::get_if<std::string>(&keys)) {
