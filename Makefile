@@ -1,5 +1,5 @@
 # The project's interface: `make run`, `make test`, `make build`, `make bench`, `make lint`,
-# `make install` and `make package`.
+# `make install`, `make package` and `make pictures`.
 # Each installs what is missing first, then drives CMake.
 
 BUILD_DIR := build
@@ -11,7 +11,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUITVLK_WERROR=$(WERROR) $(2)
 
-.PHONY: deps build run test bench asan lint install package
+.PHONY: deps build run test bench asan lint install package pictures
 
 deps:
 	@scripts/install-deps.sh
@@ -49,3 +49,7 @@ install: build
 # The Debian package of the same files under /usr: build/ruitvlakker_<version>-1_<arch>.deb.
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
+
+# Every picture in docs/, made by the replay tool and the font sheet.
+pictures: build
+	@scripts/make_pictures.sh $(BUILD_DIR) docs

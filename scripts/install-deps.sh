@@ -7,7 +7,7 @@ packages=(
   g++ make cmake pkg-config       # compiler and build
   clang-format clang-tidy python3 # lint (layout, names) and the layer table
   libgtest-dev libbenchmark-dev   # tests and benchmarks
-  libpng-dev                      # screen pictures
+  libpng-dev libgif-dev           # screen pictures and animations
   libsdl2-dev libx11-dev          # the window; its keys are watched on the X connection
   xvfb xdotool x11-apps           # real-window tests: X server, key presses, screenshots
   python3                         # the icon build step and the script tests

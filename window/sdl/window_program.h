@@ -2,6 +2,7 @@
 // signals and the build's parts into the console, and runs the program cycle.
 #pragma once
 
+#include "builds/start_up_clock.h"
 #include "console/break_request.h"
 #include "console/random_source.h"
 
@@ -10,7 +11,10 @@ namespace ruitvlk {
 // What tells the two programs apart.
 struct WindowBuild {
   const char* programName;  // in messages: "ruitvlk", "ruitvlk2"
+  int number;               // 1 or 2, as a recorded session names the build
+  // The build's random source, seeded from `clock`.
   RandomSource& random;
+  StartUpClock& clock;
   BreakPolicy breakPolicy;
 };
 
