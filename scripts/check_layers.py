@@ -22,6 +22,7 @@ PROJECT = {
     "app": ["console", "builds", "window/sdl"],
     "tools": ["console", "pictures"],
     "tools/replay": CORE + ["ui", "builds", "pictures"],
+    "tools/atlas": CORE + ["ui", "builds", "pictures", "tools/replay"],
     "tests/reference": CORE,
     "tests/support": CORE + ["ui", "builds", "pictures", "tools/replay"],
     "tests": CORE + ["ui", "builds", "pictures", "window", "tools/replay",

@@ -15,12 +15,15 @@ namespace {
 
 class ReplayObserver final : public CycleObserver {
  public:
-  ReplayObserver(ReplayKeySource& keys, long lastPass, ReplayResult& result)
-      : keys_(keys), lastPass_(lastPass), result_(result) {}
+  ReplayObserver(ReplayKeySource& keys, long lastPass, ReplayResult& result, PassWatcher* watcher)
+      : keys_(keys), lastPass_(lastPass), result_(result), watcher_(watcher) {}
 
   void beforeKeyPoll(long pass) override {
     result_.passes = pass;
     keys_.typeKeysOfPass(pass);
+    if (watcher_ != nullptr) {
+      watcher_->beforeKeyPoll(pass, result_.state);
+    }
   }
   void afterPass(long pass) override {
     if (pass >= lastPass_) {
@@ -33,11 +36,12 @@ class ReplayObserver final : public CycleObserver {
   ReplayKeySource& keys_;
   long lastPass_;
   ReplayResult& result_;
+  PassWatcher* watcher_;
 };
 
 }  // namespace
 
-ReplayResult runReplay(const ReplayOptions& options) {
+ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras) {
   const std::int64_t clock = options.clockMicroseconds.value_or(localMicrosecondsSinceMidnight());
   const std::uint32_t ticks = options.ticks.value_or(ticksSinceMidnight(clock));
   FirstBuildRandom firstRandom([clock] { return clock; });
@@ -53,15 +57,17 @@ ReplayResult runReplay(const ReplayOptions& options) {
                    /*redirected=*/true});
 
   ReplayResult result;
-  ReplayObserver observer(keys, options.passes, result);
+  ReplayObserver observer(keys, options.passes, result, extras.watcher);
   const auto start = std::chrono::steady_clock::now();
   try {
-    runProgram(console, result.state, observer);
+    runProgram(console, result.state, observer, extras.showing);
   } catch (const ProgramEnd& end) {
     result.end = end.reason;
   }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  result.screen = console.screen().framebuffer();
+  if (extras.showing == Showing::Screen) {
+    result.screen = console.screen().framebuffer();
+  }
   return result;
 }
 
