@@ -25,7 +25,7 @@ PROJECT = {
     "tools/atlas": CORE + ["ui", "builds", "pictures", "tools/replay"],
     "tests/reference": CORE,
     "tests/support": CORE + ["ui", "builds", "pictures", "tools/replay"],
-    "tests": CORE + ["ui", "builds", "pictures", "window", "tools/replay",
+    "tests": CORE + ["ui", "builds", "pictures", "window", "tools/replay", "tools/atlas",
                      "tests/reference", "tests/support"],
     "tests/window": CORE + ["ui", "builds", "pictures", "window", "window/sdl",
                             "tests/support"],

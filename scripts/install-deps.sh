@@ -9,6 +9,7 @@ packages=(
   libpng-dev                      # screen pictures
   libsdl2-dev libx11-dev          # the window; its keys are watched on the X connection
   xvfb xdotool x11-apps           # real-window tests: X server, key presses, screenshots
+  chromium                        # the atlas page's test, in headless Chromium
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

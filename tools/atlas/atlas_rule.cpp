@@ -33,6 +33,21 @@ std::string ruleName(const Rule& rule) {
   return name;
 }
 
+std::optional<Rule> ruleNamed(std::string_view name) {
+  if (name.size() != 2 + kStateCount || !isCaseLetter(name[0]) || name[1] != '-') {
+    return std::nullopt;
+  }
+  Rule rule{name[0], 0};
+  for (int k = 0; k < kStateCount; ++k) {
+    const char bit = name[2 + k];
+    if (bit != '0' && bit != '1') {
+      return std::nullopt;
+    }
+    rule.onEntries |= static_cast<std::uint16_t>((bit - '0') << k);
+  }
+  return rule;
+}
+
 std::string onEntryDigits(const Rule& rule) {
   std::string digits;
   for (int k = 0; k < kStateCount; ++k) {

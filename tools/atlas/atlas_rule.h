@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/keys.h"
@@ -29,6 +31,9 @@ Rule ruleAt(int index);
 // The rule as a name that is also a file name: the letter, then one digit per entry 0..8,
 // 1 for On: "a-001000100" is the start-up rule.
 std::string ruleName(const Rule& rule);
+
+// The rule of a name that ruleName gives; nothing for any other text.
+std::optional<Rule> ruleNamed(std::string_view name);
 
 // The On entries as their digits, "26"; "-" when none is On.
 std::string onEntryDigits(const Rule& rule);
