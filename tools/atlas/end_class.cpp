@@ -30,10 +30,9 @@ std::string_view className(EndClass endClass) {
 RecentGrids::RecentGrids() : ring_(kPeriodWindow) {}
 
 RecentGrids::Cells RecentGrids::compact(const CellGrid& grid) {
-  Cells cells;
-  // Cell values are 0..11, so a byte holds each exactly.
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    cells[i] = static_cast<std::uint8_t>(grid.cells[i]);
+  Cells cells{};
+  for (std::size_t i = 0; i < grid.cells.size(); ++i) {
+    cells[i / 2] |= static_cast<std::uint8_t>(grid.cells[i] << (4 * (i % 2)));
   }
   return cells;
 }
@@ -56,15 +55,16 @@ EndSummary summariseEnd(const CellGrid& last, const RecentGrids& before) {
   int live = 0;
   int changed = 0;
   std::bitset<16> colours;
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (!isInner(static_cast<int>(i))) {
+  for (int i = 0; i < kGridSize * kGridSize; ++i) {
+    if (!isInner(i)) {
       continue;
     }
-    if (cells[i] != 0) {
+    const int value = RecentGrids::cell(cells, i);
+    if (value != 0) {
       ++live;
-      colours.set(cells[i] & 15);
+      colours.set(value);
     }
-    if (before.size() > 0 && before.ago(1)[i] != cells[i]) {
+    if (before.size() > 0 && RecentGrids::cell(before.ago(1), i) != value) {
       ++changed;
     }
   }

@@ -24,11 +24,12 @@ enum class EndClass {
 // The class as a short word for files and pages: "dies", "rests", "repeats", "active".
 std::string_view className(EndClass endClass);
 
-// The grids of the latest sweeps, one byte per cell, the oldest forgotten beyond the window.
-// Its memory is taken once, so that one keeper serves rule after rule.
+// The grids of the latest sweeps, four bits per cell (cell values are 0..11), the oldest
+// forgotten beyond the window. Its memory is taken once, so that one keeper serves rule after
+// rule.
 class RecentGrids {
  public:
-  using Cells = std::array<std::uint8_t, kGridSize * kGridSize>;
+  using Cells = std::array<std::uint8_t, (kGridSize * kGridSize + 1) / 2>;
 
   RecentGrids();
   void clear() { count_ = 0; }
@@ -38,6 +39,8 @@ class RecentGrids {
   const Cells& ago(int ago) const;
 
   static Cells compact(const CellGrid& grid);
+  // Cell number i (y * 102 + x) of compacted cells.
+  static int cell(const Cells& cells, int i) { return (cells[i / 2] >> (4 * (i % 2))) & 15; }
 
  private:
   std::vector<Cells> ring_;
