@@ -1,4 +1,4 @@
-# The project's interface: `make run`, `make test`, `make build`, `make bench`.
+# The project's interface: `make run`, `make test`, `make build`, `make bench`, `make atlas`.
 # Each installs what is missing first, then drives CMake.
 
 BUILD_DIR := build
@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUITVLK_WERROR=$(WERROR) $(2)
 
-.PHONY: deps build run test bench asan
+.PHONY: deps build run test bench asan atlas
 
 deps:
 	@scripts/install-deps.sh
@@ -33,3 +33,7 @@ asan: deps
 bench: build
 	@if [ -x $(BUILD_DIR)/ruitvlk-bench ]; then exec $(BUILD_DIR)/ruitvlk-bench; \
 	else echo "build/ruitvlk-bench does not exist yet." >&2; exit 1; fi
+
+# Every rule at a glance: atlas/index.html, opened from the file system by any browser.
+atlas: build
+	@$(BUILD_DIR)/ruitvlk-atlas --out atlas
