@@ -6,6 +6,7 @@ Usage: atlas_page_test.py ATLAS_DIR. Each view is given in the page's address fr
 the page reads as it loads, as it does for a bookmarked view; Chromium's DOM after loading is
 what the checks read.
 """
+import concurrent.futures
 import csv
 import html
 import os
@@ -49,31 +50,37 @@ def main() -> int:
         if actual != expected:
             failures.append(f"{what}: {actual!r}, expected {expected!r}")
 
-    dom = page_dom(atlas / "index.html", "")
+    rests_e = sum(1 for row in rows if row["case"] == "e" and row["class"] == "rests")
+    filtered = [
+        ("#case=e", 512),
+        ("#end=dies", sum(1 for row in rows if row["class"] == "dies")),
+        ("#case=e&end=rests", rests_e),
+    ]
+    # Each view in its own browser, a few at a time.
+    fragments = ["", "#sort=live", "#rule=e-100100100"] + [fragment for fragment, _ in filtered]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        doms = dict(zip(fragments, pool.map(lambda f: page_dom(atlas / "index.html", f), fragments)))
+
+    dom = doms[""]
     check("figures on the page", len(FIGURE.findall(dom)), 4096)
     check("figures shown", len(shown_figures(dom)), 4096)
     check("thumbnails", len(re.findall(r'<img src="thumbs/[a-z]-[01]{9}\.png"', dom)), 4096)
     check("count line", "4096 of 4096 rules shown" in dom, True)
 
-    rests_e = sum(1 for row in rows if row["case"] == "e" and row["class"] == "rests")
-    for fragment, expected in [
-        ("#case=e", 512),
-        ("#end=dies", sum(1 for row in rows if row["class"] == "dies")),
-        ("#case=e&end=rests", rests_e),
-    ]:
-        dom = page_dom(atlas / "index.html", fragment)
+    for fragment, expected in filtered:
+        dom = doms[fragment]
         check(f"figures shown for {fragment}", len(shown_figures(dom)), expected)
         check(f"count line for {fragment}", f"{expected} of 4096 rules shown" in dom, True)
 
     # Sorted by live share, the first figure is a rule with the largest share.
-    dom = page_dom(atlas / "index.html", "#sort=live")
+    dom = doms["#sort=live"]
     most = max(float(row["live_share"]) for row in rows)
     first = re.search(r'title="([a-z]-[01]{9}):', shown_figures(dom)[0]).group(1)
     check("live share of the first rule by live share",
           float(next(row for row in rows if row["rule"] == first)["live_share"]), most)
 
     row = next(row for row in rows if row["rule"] == "e-100100100")
-    dom = page_dom(atlas / "index.html", "#rule=e-100100100")
+    dom = doms["#rule=e-100100100"]
     check("details open", '<dialog id="detail" open="">' in dom, True)
     check("replay command shown", html.escape(row["replay_command"], quote=False) in dom, True)
 
