@@ -1,5 +1,5 @@
 # The project's interface: `make run`, `make test`, `make build`, `make bench`, `make lint`,
-# `make install`, `make package` and `make pictures`.
+# `make install`, `make package`, `make pictures` and `make atlas`.
 # Each installs what is missing first, then drives CMake.
 
 BUILD_DIR := build
@@ -11,7 +11,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUITVLK_WERROR=$(WERROR) $(2)
 
-.PHONY: deps build run test bench asan lint install package pictures
+.PHONY: deps build run test bench asan lint install package pictures atlas
 
 deps:
 	@scripts/install-deps.sh
@@ -53,3 +53,7 @@ package: build
 # Every picture in docs/, made by the replay tool and the font sheet.
 pictures: build
 	@scripts/make_pictures.sh $(BUILD_DIR) docs
+
+# Every rule at a glance: atlas/index.html, opened from the file system by any browser.
+atlas: build
+	@$(BUILD_DIR)/ruitvlk-atlas --out atlas

@@ -14,6 +14,7 @@ packages=(
   groff-base man-db               # manual pages: rendered with warnings, looked up
   desktop-file-utils appstream    # the menu entry's and the metadata's validators
   dpkg-dev                        # the Debian package: dpkg-shlibdeps names its dependencies
+  chromium                        # the atlas page's test, in headless Chromium
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

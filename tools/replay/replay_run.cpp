@@ -27,7 +27,7 @@ class ReplayObserver final : public CycleObserver {
   void beforeKeyPoll(long pass) override {
     result_.passes = pass;
     if (watcher_) {
-      watcher_(pass, screen_.framebuffer());
+      watcher_(pass, result_.state, screen_.framebuffer());
     }
     keys_.passReachesKeyPoll(pass);
   }
@@ -52,7 +52,7 @@ class ReplayObserver final : public CycleObserver {
 
 }  // namespace
 
-ReplayResult runReplay(const ReplayOptions& options, const KeyPollWatcher& watcher) {
+ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras) {
   const std::int64_t clock = options.clockMicroseconds.value_or(localMicrosecondsSinceMidnight());
   const std::uint32_t ticks = options.ticks.value_or(ticksSinceMidnight(clock));
   FirstBuildRandom firstRandom([clock] { return clock; });
@@ -70,15 +70,17 @@ ReplayResult runReplay(const ReplayOptions& options, const KeyPollWatcher& watch
   }
 
   ReplayResult result;
-  ReplayObserver observer(options, keys, breakRequest, console.screen(), watcher, result);
+  ReplayObserver observer(options, keys, breakRequest, console.screen(), extras.watcher, result);
   const auto start = std::chrono::steady_clock::now();
   try {
-    runProgram(console, result.state, observer);
+    runProgram(console, result.state, observer, extras.showing);
   } catch (const ProgramEnd& end) {
     result.end = end.reason;
   }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  result.screen = console.screen().framebuffer();
+  if (extras.showing == Showing::Screen) {
+    result.screen = console.screen().framebuffer();
+  }
   return result;
 }
 

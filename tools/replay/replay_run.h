@@ -8,6 +8,7 @@
 #include "console/framebuffer.h"
 #include "engine/automaton_state.h"
 #include "tools/replay/replay_options.h"
+#include "ui/program_cycle.h"
 
 namespace ruitvlk::replay {
 
@@ -20,9 +21,19 @@ struct ReplayResult {
   double seconds = 0;  // wall time of the run
 };
 
-// Sees the screen of each display pass as the pass leaves it at its key poll.
-using KeyPollWatcher = std::function<void(long pass, const Framebuffer& screen)>;
+// Sees each display pass as it is about to poll its key: the settings and the grid, and the
+// screen as the pass leaves it (blank in an unshown run). It may end the run by throwing
+// ProgramEnd.
+using KeyPollWatcher =
+    std::function<void(long pass, const AutomatonState& state, const Framebuffer& screen)>;
 
-ReplayResult runReplay(const ReplayOptions& options, const KeyPollWatcher& watcher = {});
+// What a caller inside the process may add to a run: whether it is shown (unshown, the result's
+// screen stays blank) and a watcher.
+struct RunExtras {
+  Showing showing = Showing::Screen;
+  KeyPollWatcher watcher;
+};
+
+ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras = {});
 
 }  // namespace ruitvlk::replay
