@@ -3,12 +3,13 @@
 
 BUILD_DIR := build
 ASAN_DIR := build-asan
+TSAN_DIR := build-tsan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # CI turns every warning into an error.
 WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUITVLK_WERROR=$(WERROR) $(2)
 
-.PHONY: deps build run test bench asan
+.PHONY: deps build run test bench asan tsan
 
 deps:
 	@scripts/install-deps.sh
@@ -21,14 +22,23 @@ run: build
 	@if [ -x $(BUILD_DIR)/ruitvlk ]; then exec $(BUILD_DIR)/ruitvlk; \
 	else echo "build/ruitvlk does not exist yet: the window program is not built." >&2; exit 1; fi
 
-# The whole suite runs twice: in the normal build and under ASan + UBSan.
-test: build asan
+# The whole suite runs twice: in the normal build and under ASan + UBSan; the tests that
+# start threads or signal handlers run a third time, under ThreadSanitizer.
+test: build asan tsan
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) -L threads
 
 asan: deps
 	@$(call CONFIGURE,$(ASAN_DIR),-DRUITVLK_SANITIZE=ON -DRUITVLK_WITH_BENCH=OFF) >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
+
+# Only what the threaded tests need is built here.
+TSAN_TARGETS := ruitvlk ruitvlk2 window_programs_test window_ways_out_test \
+  window_frame_handoff_test window_signals_test
+tsan: deps
+	@$(call CONFIGURE,$(TSAN_DIR),-DRUITVLK_THREAD_SANITIZE=ON -DRUITVLK_WITH_BENCH=OFF) >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TARGETS)
 
 bench: build
 	@if [ -x $(BUILD_DIR)/ruitvlk-bench ]; then exec $(BUILD_DIR)/ruitvlk-bench; \

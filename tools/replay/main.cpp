@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "console/standard_streams.h"
 #include "tools/replay/replay_output.h"
 #include "tools/replay/replay_run.h"
 
 int main(int argc, char** argv) {
   using namespace ruitvlk::replay;
+  ruitvlk::prepareStandardStreams();
   const std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = parseReplayOptions(args);
   if (auto* error = std::get_if<std::string>(&parsed)) {

@@ -58,7 +58,8 @@ std::optional<KeyEvent> SdlKeySource::waitEvent() {
 }
 
 std::optional<KeyEvent> SdlKeySource::takeEvent() {
-  if (quitRequest_.pending()) {
+  const X11ConnectionGuard* guard = window_.connectionGuard();
+  if (quitRequest_.pending() || (guard != nullptr && guard->windowGone())) {
     return closeEvent();
   }
   if (events_.empty()) {
@@ -94,6 +95,13 @@ bool SdlKeySource::drainQueue(Pump pump) {
     }
   }
   for (const SDL_Event& event : fetched_) {
+    // Raw window-system events are only looked at for the window's destruction.
+    if (event.type == SDL_SYSWMEVENT) {
+      if (X11ConnectionGuard* guard = window_.connectionGuard()) {
+        guard->look(event);
+      }
+      continue;
+    }
     translator_.feed(event, events_);
   }
   fetched_.clear();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/standard_streams.h"
 #include "engine/automaton_state.h"
 #include "ui/program_cycle.h"
 #include "window/sdl/sdl_display.h"
@@ -43,11 +44,12 @@ std::optional<int> handleCommandLine(int argc, char** argv, const char* programN
 }  // namespace
 
 int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
+  prepareStandardStreams();
   if (const std::optional<int> status = handleCommandLine(argc, argv, build.programName)) {
     return *status;
   }
   std::string error;
-  const std::unique_ptr<SdlDisplay> display = SdlDisplay::open(error);
+  const std::unique_ptr<SdlDisplay> display = SdlDisplay::open(build.programName, error);
   if (!display) {
     std::fprintf(stderr, "%s: %s; use build/ruitvlk-replay to run without one\n", build.programName,
                  error.c_str());
