@@ -4,12 +4,13 @@
 BUILD_DIR := build
 ASAN_DIR := build-asan
 TSAN_DIR := build-tsan
+FUZZ_DIR := build-fuzz
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # CI turns every warning into an error.
 WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUITVLK_WERROR=$(WERROR) $(2)
 
-.PHONY: deps build run test bench asan tsan
+.PHONY: deps build run test bench asan tsan fuzz
 
 deps:
 	@scripts/install-deps.sh
@@ -23,11 +24,13 @@ run: build
 	else echo "build/ruitvlk does not exist yet: the window program is not built." >&2; exit 1; fi
 
 # The whole suite runs twice: in the normal build and under ASan + UBSan; the tests that
-# start threads or signal handlers run a third time, under ThreadSanitizer.
-test: build asan tsan
+# start threads or signal handlers run a third time, under ThreadSanitizer; each fuzz target
+# replays its corpus and runs for a bounded time.
+test: build asan tsan fuzz
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) -L threads
+	ctest --test-dir $(FUZZ_DIR) --output-on-failure -j $(JOBS) -L fuzz
 
 asan: deps
 	@$(call CONFIGURE,$(ASAN_DIR),-DRUITVLK_SANITIZE=ON -DRUITVLK_WITH_BENCH=OFF) >/dev/null
@@ -39,6 +42,13 @@ TSAN_TARGETS := ruitvlk ruitvlk2 window_programs_test window_ways_out_test \
 tsan: deps
 	@$(call CONFIGURE,$(TSAN_DIR),-DRUITVLK_THREAD_SANITIZE=ON -DRUITVLK_WITH_BENCH=OFF) >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TARGETS)
+
+# libFuzzer comes with clang; the fuzz tree builds nothing but the fuzz targets.
+FUZZ_TARGETS := fuzz-program_cycle
+fuzz: deps
+	@$(call CONFIGURE,$(FUZZ_DIR),-DCMAKE_CXX_COMPILER=clang++ -DRUITVLK_FUZZ=ON \
+	  -DRUITVLK_WITH_SDL=OFF -DRUITVLK_WITH_BENCH=OFF) >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS)
 
 bench: build
 	@if [ -x $(BUILD_DIR)/ruitvlk-bench ]; then exec $(BUILD_DIR)/ruitvlk-bench; \

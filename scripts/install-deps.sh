@@ -9,6 +9,7 @@ packages=(
   libpng-dev                      # screen pictures
   libsdl2-dev libx11-dev          # the window; its keys are watched on the X connection
   xvfb xdotool x11-apps           # real-window tests: X server, key presses, screenshots
+  clang libclang-rt-14-dev        # fuzzing: libFuzzer and the sanitizer runtimes for clang
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

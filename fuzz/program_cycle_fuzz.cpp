@@ -1,0 +1,310 @@
+// Fuzzes the real program cycle over the headless backend. The bytes choose the build, the
+// clock, whether the streams count as redirected, and a key sequence (any key value or scan
+// code, modifiers, breaks, pauses, restarts, the space bar); after every display pass the
+// target checks what must always hold, and aborts with one line naming what broke.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "builds/break_policies.h"
+#include "builds/clock.h"
+#include "builds/first_build_random.h"
+#include "builds/second_build_random.h"
+#include "console/console.h"
+#include "console/headless_backend.h"
+#include "engine/automaton_state.h"
+#include "fuzz/fuzz_bytes.h"
+#include "tools/replay/replay_keys.h"
+#include "ui/control_panel.h"
+#include "ui/grid_drawing.h"
+#include "ui/program_cycle.h"
+
+namespace ruitvlk {
+namespace {
+
+// Enough passes for restarts, pauses and breaks to meet, few enough for many runs a second.
+constexpr long kMaxPasses = 24;
+constexpr std::uint32_t kHundredthsPerDay = 8'640'000;
+
+[[noreturn]] void broken(const char* what, long pass) {
+  std::fprintf(stderr, "program cycle: %s (pass %ld)\n", what, pass);
+  std::abort();
+}
+
+struct FuzzRun {
+  bool secondBuild = false;
+  bool redirected = true;
+  std::uint32_t clock = 0;
+  std::vector<replay::ScriptedKey> keys;
+  long passes = 1;
+};
+
+// The command keys come often enough that restarts, pauses and the end are met.
+constexpr char kCommandKeys[] = "012345678 +-.azertyuip";
+
+FuzzRun decode(FuzzBytes& bytes) {
+  FuzzRun run;
+  const std::uint8_t flags = bytes.byte();
+  run.secondBuild = (flags & 1) != 0;
+  run.redirected = (flags & 2) == 0;
+  run.clock = bytes.word();
+  long pass = 1;
+  while (!bytes.empty() && pass <= kMaxPasses) {
+    const std::uint8_t op = bytes.byte();
+    const std::uint8_t value = bytes.byte();
+    switch (op % 8) {
+      case 0:
+        pass += 1 + value % 4;
+        break;
+      case 1:
+        run.keys.push_back({pass, keyEvent(KeyValue(1, static_cast<char>(value)))});
+        break;
+      case 2:
+        run.keys.push_back({pass, keyEvent(scanCodeKey(value))});
+        break;
+      case 3:
+        run.keys.push_back({pass, modifierEvent()});
+        break;
+      case 4:
+        run.keys.push_back({pass, breakEvent()});
+        break;
+      default:
+        run.keys.push_back(
+            {pass, keyEvent(KeyValue(1, kCommandKeys[value % (sizeof kCommandKeys - 1)]))});
+        break;
+    }
+  }
+  run.passes = std::min(pass, kMaxPasses);
+  return run;
+}
+
+// The replay's keyboard, except that a wait never finds it used up: a wait after the last
+// token is answered by a key, so that a run ends only by a key, a break or its pass limit.
+class UnendingKeys final : public KeySource {
+ public:
+  explicit UnendingKeys(std::vector<replay::ScriptedKey> script) : script_(std::move(script)) {}
+  void typeKeysOfPass(long pass) { script_.typeKeysOfPass(pass); }
+  std::optional<KeyEvent> nextEvent() override { return script_.nextEvent(); }
+  std::optional<KeyEvent> waitEvent() override {
+    if (std::optional<KeyEvent> event = script_.waitEvent()) {
+      return event;
+    }
+    return keyEvent("x");
+  }
+
+ private:
+  replay::ReplayKeySource script_;
+};
+
+struct PassLimit {};
+
+const std::uint8_t* pixel(const Framebuffer& screen, int column, int row) {
+  return screen.pixels.data() + row * kScreenWidth + column;
+}
+
+bool isStateColour(int value) {
+  if (value == 0) {
+    return true;
+  }
+  for (const float colour : stateColour) {
+    if (value == static_cast<int>(colour)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The screen's regions that the program may paint: the panel's text cells and the grid.
+struct Regions {
+  int panelRight;   // the last pixel column of text column 15
+  int panelBottom;  // the last pixel row of text row 27
+  int gridLeft, gridRight, gridTop, gridBottom;
+};
+
+Regions regions() {
+  Screen mapping;
+  mapping.setWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
+  const WorldWindow& window = mapping.window();
+  return {15 * 8 - 1,
+          27 * 16 - 1,
+          window.pixelColumn(1),
+          window.pixelColumn(kLastIndex),
+          window.pixelRow(kLastIndex),
+          window.pixelRow(1)};
+}
+
+class InvariantChecks final : public CycleObserver {
+ public:
+  InvariantChecks(Console& console, AutomatonState& state, UnendingKeys& keys, const FuzzRun& run)
+      : console_(console),
+        state_(state),
+        keys_(keys),
+        run_(run),
+        regions_(regions()),
+        expectedPanel_({display_, noKeys_, noRandom_, noBreak_, firstBuildBreakPolicy, true}) {}
+
+  void beforeKeyPoll(long pass) override {
+    pass_ = pass;
+    checkSettings();
+    checkCells();
+    checkBorder();
+    checkPanel();
+    checkNothingElsePainted(0, -1);
+    keys_.typeKeysOfPass(pass);
+  }
+
+  void afterPass(long pass) override {
+    if (console_.queuedKeys() > KeyboardQueue::kCapacity) {
+      broken("the keyboard queue holds more than its bound", pass);
+    }
+    if (pass >= run_.passes) {
+      throw PassLimit{};
+    }
+  }
+
+  void afterSweep(long sweeps) override { sweeps_ = sweeps; }
+
+  // The end: the space bar, or a break whose message (and prompt) may lie outside the panel.
+  void atEnd(EndReason reason) {
+    if (reason != EndReason::Space && reason != EndReason::Break) {
+      broken("the program ended by neither the space bar nor a break", pass_);
+    }
+    if (reason == EndReason::Break) {
+      const bool prompted = !run_.secondBuild && !run_.redirected;
+      const int cursorRow = console_.screen().cursorRow();
+      checkNothingElsePainted(cursorRow - (prompted ? 2 : 0), cursorRow - (prompted ? 1 : 0));
+    } else {
+      checkNothingElsePainted(0, -1);
+    }
+  }
+
+ private:
+  void checkSettings() const {
+    if (!isCaseLetter(state_.geval)) {
+      broken("geval is not a case letter", pass_);
+    }
+    for (int k = 0; k < kStateCount; ++k) {
+      if (state_.table[k] != 0.0f && state_.table[k] != stateColour[k]) {
+        broken("a table entry is neither 0 nor its colour", pass_);
+      }
+    }
+    const bool inRange = state_.startvul >= 0.0f &&
+                         (run_.secondBuild ? state_.startvul <= 1.0f : state_.startvul < 1.0f);
+    if (!inRange) {
+      broken("startvul is out of its range", pass_);
+    }
+  }
+
+  void checkCells() const {
+    for (const std::int16_t cell : state_.grid.cells) {
+      if (!isStateColour(cell)) {
+        broken("a cell is neither 0 nor a stateColour value", pass_);
+      }
+    }
+  }
+
+  // Two passes with no sweep between them have a reseed between them.
+  void checkBorder() {
+    const bool reseeded = sweeps_ == sweepsAtLastPass_;
+    sweepsAtLastPass_ = sweeps_;
+    CellGrid border;
+    for (int i = 0; i < kGridSize; ++i) {
+      for (const auto& [x, y] :
+           {std::pair{i, 0}, std::pair{i, kLastIndex}, std::pair{0, i}, std::pair{kLastIndex, i}}) {
+        border.at(x, y) = state_.grid.at(x, y);
+      }
+    }
+    if (!reseeded && border != border_) {
+      broken("the border changed without a reseed", pass_);
+    }
+    border_ = border;
+  }
+
+  // The panel shows exactly the current settings: it is what drawing them anew gives.
+  void checkPanel() {
+    expectedPanel_.clearScreen();
+    drawPanel(expectedPanel_, state_);
+    const Framebuffer& shown = console_.screen().framebuffer();
+    const Framebuffer& expected = expectedPanel_.screen().framebuffer();
+    for (int row = 0; row <= regions_.panelBottom; ++row) {
+      if (std::memcmp(pixel(shown, 0, row), pixel(expected, 0, row), regions_.panelRight + 1) !=
+          0) {
+        broken("the panel does not show the settings", pass_);
+      }
+    }
+  }
+
+  // Text rows firstTextRow..lastTextRow (from 1) may hold the break's text as well.
+  void checkNothingElsePainted(int firstTextRow, int lastTextRow) const {
+    const Framebuffer& shown = console_.screen().framebuffer();
+    static constexpr std::array<std::uint8_t, kScreenWidth> kBlack{};
+    // Whether the pixels from `first` to `last` of the row are all colour 0.
+    auto black = [&](int row, int first, int last) {
+      return first > last ||
+             std::memcmp(pixel(shown, first, row), kBlack.data(), last - first + 1) == 0;
+    };
+    for (int row = 0; row < kScreenHeight; ++row) {
+      const int textRow = row / 16 + 1;
+      if (textRow >= firstTextRow && textRow <= lastTextRow) {
+        continue;
+      }
+      const int free = row <= regions_.panelBottom ? regions_.panelRight + 1 : 0;
+      const bool gridRow = row >= regions_.gridTop && row <= regions_.gridBottom;
+      const bool clean = gridRow ? black(row, free, regions_.gridLeft - 1) &&
+                                       black(row, regions_.gridRight + 1, kScreenWidth - 1)
+                                 : black(row, free, kScreenWidth - 1);
+      if (!clean) {
+        broken("a pixel outside the panel and the grid is painted", pass_);
+      }
+    }
+  }
+
+  Console& console_;
+  const AutomatonState& state_;
+  UnendingKeys& keys_;
+  const FuzzRun& run_;
+  const Regions regions_;
+  HeadlessDisplay display_;
+  ScriptedKeySource noKeys_;
+  FirstBuildRandom noRandom_{[] { return std::int64_t{0}; }};
+  BreakRequest noBreak_;
+  Console expectedPanel_;
+  long pass_ = 0;
+  long sweeps_ = 0;
+  long sweepsAtLastPass_ = 0;
+  CellGrid border_;
+};
+
+}  // namespace
+}  // namespace ruitvlk
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace ruitvlk;
+  FuzzBytes bytes(data, size);
+  const FuzzRun run = decode(bytes);
+  const std::int64_t microseconds = std::int64_t{run.clock % kHundredthsPerDay} * 10'000;
+  const std::uint32_t ticks = run.clock % (kLastTickOfDay + 1);
+  FirstBuildRandom firstRandom([microseconds] { return microseconds; });
+  SecondBuildRandom secondRandom([ticks] { return ticks; });
+  HeadlessDisplay display;
+  UnendingKeys keys(run.keys);
+  BreakRequest breakRequest;
+  Console console({display, keys,
+                   run.secondBuild ? static_cast<RandomSource&>(secondRandom) : firstRandom,
+                   breakRequest, run.secondBuild ? secondBuildBreakPolicy : firstBuildBreakPolicy,
+                   run.redirected});
+  AutomatonState state;
+  InvariantChecks checks(console, state, keys, run);
+  try {
+    runProgram(console, state, checks);
+  } catch (const PassLimit&) {
+  } catch (const ProgramEnd& end) {
+    checks.atEnd(end.reason);
+  }
+  return 0;
+}
