@@ -1,4 +1,4 @@
-# The project's interface: `make run`, `make test`, `make build`, `make bench`.
+# The project's interface: `make run`, `make test`, `make build`, `make bench`, `make soak`.
 # Each installs what is missing first, then drives CMake.
 
 BUILD_DIR := build
@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUITVLK_WERROR=$(WERROR) $(2)
 
-.PHONY: deps build run test bench asan tsan fuzz
+.PHONY: deps build run test bench asan tsan fuzz soak
 
 deps:
 	@scripts/install-deps.sh
@@ -49,6 +49,11 @@ fuzz: deps
 	@$(call CONFIGURE,$(FUZZ_DIR),-DCMAKE_CXX_COMPILER=clang++ -DRUITVLK_FUZZ=ON \
 	  -DRUITVLK_WITH_SDL=OFF -DRUITVLK_WITH_BENCH=OFF) >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS)
+
+# Long runs, headless and in the window under Xvfb, with the figures that must not grow.
+soak: build
+	$(BUILD_DIR)/ruitvlk-soak
+	xvfb-run -a -s "-screen 0 1024x768x24" $(BUILD_DIR)/ruitvlk-window-soak 60
 
 bench: build
 	@if [ -x $(BUILD_DIR)/ruitvlk-bench ]; then exec $(BUILD_DIR)/ruitvlk-bench; \

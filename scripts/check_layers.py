@@ -29,10 +29,13 @@ PROJECT = {
     "tests/window": CORE + ["ui", "builds", "pictures", "window", "window/sdl",
                             "tests/support"],
     "bench": CORE + ["ui", "builds", "tests/reference"],
+    "soak": CORE + ["ui", "builds"],
+    "fuzz": CORE + ["ui", "builds", "tools/replay"],
 }
 # Single files with more reach than their folder.
 FILE_PROJECT = {
     "bench/window_bench.cpp": ["window", "window/sdl"],
+    "soak/window_soak.cpp": ["window", "window/sdl"],
 }
 # Platform headers and where they may appear.
 PLATFORM = [
