@@ -1,10 +1,13 @@
 // The replay tool as a user runs it: its arguments, its exit status and the files it writes.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -114,6 +117,46 @@ TEST_F(ReplayCli, AnOutputThatFailsLateLeavesNoOtherOutputBehind) {
   EXPECT_EQ(run.status, 2) << run.stderrText;
   EXPECT_FALSE(fs::exists(grid));
   EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+// A small file system of its own, filled to the last byte: mounting one needs root.
+TEST_F(ReplayCli, AFullDiskGetsOneLineStatusTwoAndLeavesEarlierFilesAsTheyWere) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "not root, so no small file system can be mounted to fill";
+  }
+  const fs::path disk = dir_ / "disk";
+  fs::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  }
+  struct Unmount {
+    const fs::path& disk;
+    ~Unmount() { ::umount2(disk.c_str(), MNT_DETACH); }
+  } unmount{disk};
+
+  const fs::path state = disk / "state.json";
+  ASSERT_EQ(replay("--passes 3 --state " + state.string()).status, 0);
+  const std::string earlier = readFile(state);
+  {
+    std::ofstream filler(disk / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+      filler.flush();
+    }
+  }
+  const ToolRun run =
+      replay("--keys 1:. --passes 5 --screen " + (disk / "screen.png").string() + " --grid " +
+             (disk / "grid.txt").string() + " --state " + state.string());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
+  EXPECT_EQ(run.stderrText.rfind("ruitvlk-replay: ", 0), 0u) << run.stderrText;
+  EXPECT_EQ(readFile(state), earlier);
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(disk)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"filler", "state.json"}));
 }
 
 TEST_F(ReplayCli, TheScreenFileHoldsTheColourNumbersOfTheLastScreen) {
