@@ -1,4 +1,5 @@
-# The project's interface: `make run`, `make test`, `make build`, `make bench`, `make soak`.
+# The project's interface: `make run`, `make test`, `make build`, `make bench`, `make lint`,
+# `make soak`.
 # Each installs what is missing first, then drives CMake.
 
 BUILD_DIR := build
@@ -10,7 +11,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUITVLK_WERROR=$(WERROR) $(2)
 
-.PHONY: deps build run test bench asan tsan fuzz soak
+.PHONY: deps build run test bench asan lint tsan fuzz soak
 
 deps:
 	@scripts/install-deps.sh
@@ -23,14 +24,18 @@ run: build
 	@if [ -x $(BUILD_DIR)/ruitvlk ]; then exec $(BUILD_DIR)/ruitvlk; \
 	else echo "build/ruitvlk does not exist yet: the window program is not built." >&2; exit 1; fi
 
-# The whole suite runs twice: in the normal build and under ASan + UBSan; the tests that
-# start threads or signal handlers run a third time, under ThreadSanitizer; each fuzz target
-# replays its corpus and runs for a bounded time.
-test: build asan tsan fuzz
+# The whole suite runs twice, after the lint: in the normal build and under ASan + UBSan; the
+# tests that start threads or signal handlers run a third time, under ThreadSanitizer; each
+# fuzz target replays its corpus and runs for a bounded time.
+test: build lint asan tsan fuzz
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) -L threads
 	ctest --test-dir $(FUZZ_DIR) --output-on-failure -j $(JOBS) -L fuzz
+
+# Layout (.clang-format) and names (.clang-tidy) of the project's own files; CI fails on a finding.
+lint: build
+	@JOBS=$(JOBS) scripts/lint.sh $(BUILD_DIR)
 
 asan: deps
 	@$(call CONFIGURE,$(ASAN_DIR),-DRUITVLK_SANITIZE=ON -DRUITVLK_WITH_BENCH=OFF) >/dev/null

@@ -21,7 +21,7 @@
 #include "fuzz/fuzz_bytes.h"
 #include "tools/replay/replay_keys.h"
 #include "ui/control_panel.h"
-#include "ui/grid_drawing.h"
+#include "ui/grid_window.h"
 #include "ui/program_cycle.h"
 
 namespace ruitvlk {
@@ -119,24 +119,10 @@ bool isStateColour(int value) {
   return false;
 }
 
-// The screen's regions that the program may paint: the panel's text cells and the grid.
-struct Regions {
-  int panelRight;   // the last pixel column of text column 15
-  int panelBottom;  // the last pixel row of text row 27
-  int gridLeft, gridRight, gridTop, gridBottom;
-};
-
-Regions regions() {
-  Screen mapping;
-  mapping.setWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
-  const WorldWindow& window = mapping.window();
-  return {15 * 8 - 1,
-          27 * 16 - 1,
-          window.pixelColumn(1),
-          window.pixelColumn(kLastIndex),
-          window.pixelRow(kLastIndex),
-          window.pixelRow(1)};
-}
+// The screen's regions that the program may paint: the panel's text cells (columns 1 to 15,
+// rows 1 to 27) and the grid.
+constexpr int kPanelRight = 15 * 8 - 1;
+constexpr int kPanelBottom = 27 * 16 - 1;
 
 class InvariantChecks final : public CycleObserver {
  public:
@@ -145,8 +131,7 @@ class InvariantChecks final : public CycleObserver {
         state_(state),
         keys_(keys),
         run_(run),
-        regions_(regions()),
-        expectedPanel_({display_, noKeys_, noRandom_, noBreak_, firstBuildBreakPolicy, true}) {}
+        expectedPanel_({display_, noKeys_, noRandom_, noBreak_, kFirstBuildBreakPolicy, true}) {}
 
   void beforeKeyPoll(long pass) override {
     pass_ = pass;
@@ -231,9 +216,8 @@ class InvariantChecks final : public CycleObserver {
     drawPanel(expectedPanel_, state_);
     const Framebuffer& shown = console_.screen().framebuffer();
     const Framebuffer& expected = expectedPanel_.screen().framebuffer();
-    for (int row = 0; row <= regions_.panelBottom; ++row) {
-      if (std::memcmp(pixel(shown, 0, row), pixel(expected, 0, row), regions_.panelRight + 1) !=
-          0) {
+    for (int row = 0; row <= kPanelBottom; ++row) {
+      if (std::memcmp(pixel(shown, 0, row), pixel(expected, 0, row), kPanelRight + 1) != 0) {
         broken("the panel does not show the settings", pass_);
       }
     }
@@ -253,10 +237,10 @@ class InvariantChecks final : public CycleObserver {
       if (textRow >= firstTextRow && textRow <= lastTextRow) {
         continue;
       }
-      const int free = row <= regions_.panelBottom ? regions_.panelRight + 1 : 0;
-      const bool gridRow = row >= regions_.gridTop && row <= regions_.gridBottom;
-      const bool clean = gridRow ? black(row, free, regions_.gridLeft - 1) &&
-                                       black(row, regions_.gridRight + 1, kScreenWidth - 1)
+      const int free = row <= kPanelBottom ? kPanelRight + 1 : 0;
+      const bool gridRow = row >= kGridRows.first && row <= kGridRows.last;
+      const bool clean = gridRow ? black(row, free, kGridColumns.first - 1) &&
+                                       black(row, kGridColumns.last + 1, kScreenWidth - 1)
                                  : black(row, free, kScreenWidth - 1);
       if (!clean) {
         broken("a pixel outside the panel and the grid is painted", pass_);
@@ -268,7 +252,6 @@ class InvariantChecks final : public CycleObserver {
   const AutomatonState& state_;
   UnendingKeys& keys_;
   const FuzzRun& run_;
-  const Regions regions_;
   HeadlessDisplay display_;
   ScriptedKeySource noKeys_;
   FirstBuildRandom noRandom_{[] { return std::int64_t{0}; }};
@@ -288,7 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzBytes bytes(data, size);
   const FuzzRun run = decode(bytes);
   const std::int64_t microseconds = std::int64_t{run.clock % kHundredthsPerDay} * 10'000;
-  const std::uint32_t ticks = run.clock % (kLastTickOfDay + 1);
+  const std::uint32_t ticks = run.clock % kTicksPerDay;
   FirstBuildRandom firstRandom([microseconds] { return microseconds; });
   SecondBuildRandom secondRandom([ticks] { return ticks; });
   HeadlessDisplay display;
@@ -296,7 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BreakRequest breakRequest;
   Console console({display, keys,
                    run.secondBuild ? static_cast<RandomSource&>(secondRandom) : firstRandom,
-                   breakRequest, run.secondBuild ? secondBuildBreakPolicy : firstBuildBreakPolicy,
+                   breakRequest, run.secondBuild ? kSecondBuildBreakPolicy : kFirstBuildBreakPolicy,
                    run.redirected});
   AutomatonState state;
   InvariantChecks checks(console, state, keys, run);

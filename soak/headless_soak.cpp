@@ -46,7 +46,7 @@ bool runPhase(const Phase& phase, bool isShort) {
   ScriptedKeySource keys;
   BreakRequest breakRequest;
   FirstBuildRandom random([] { return std::int64_t{0}; });
-  Console console({display, keys, random, breakRequest, firstBuildBreakPolicy, true});
+  Console console({display, keys, random, breakRequest, kFirstBuildBreakPolicy, true});
   AutomatonState state;
   SoakObserver observer(console, {isShort ? phase.shortPasses : phase.passes, {}}, phase.keyFor,
                         [&keys](KeyValue key) { keys.type(keyEvent(std::move(key))); });

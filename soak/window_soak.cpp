@@ -104,7 +104,7 @@ int soak(std::chrono::steady_clock::duration length) {
   const SignalHandlers signalHandlers(breakRequest, quitRequest);
   SdlKeySource keys(*display, breakRequest, quitRequest);
   FirstBuildRandom random([] { return std::int64_t{12} * 3600 * 1'000'000; });
-  Console console({*display, keys, random, breakRequest, firstBuildBreakPolicy, true});
+  Console console({*display, keys, random, breakRequest, kFirstBuildBreakPolicy, true});
   AutomatonState state;
   SoakObserver observer(
       console, {0, length}, [](long) { return std::optional<KeyValue>(); }, [](KeyValue) {});
