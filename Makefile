@@ -49,7 +49,7 @@ tsan: deps
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TARGETS)
 
 # libFuzzer comes with clang; the fuzz tree builds nothing but the fuzz targets.
-FUZZ_TARGETS := fuzz-program_cycle
+FUZZ_TARGETS := fuzz-program_cycle fuzz-replay_command_line fuzz-key_script
 fuzz: deps
 	@$(call CONFIGURE,$(FUZZ_DIR),-DCMAKE_CXX_COMPILER=clang++ -DRUITVLK_FUZZ=ON \
 	  -DRUITVLK_WITH_SDL=OFF -DRUITVLK_WITH_BENCH=OFF) >/dev/null

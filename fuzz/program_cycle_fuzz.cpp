@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "builds/break_policies.h"
@@ -19,6 +20,7 @@
 #include "console/headless_backend.h"
 #include "engine/automaton_state.h"
 #include "fuzz/fuzz_bytes.h"
+#include "fuzz/fuzz_checks.h"
 #include "tools/replay/replay_keys.h"
 #include "ui/control_panel.h"
 #include "ui/grid_window.h"
@@ -31,9 +33,8 @@ namespace {
 constexpr long kMaxPasses = 24;
 constexpr std::uint32_t kHundredthsPerDay = 8'640'000;
 
-[[noreturn]] void broken(const char* what, long pass) {
-  std::fprintf(stderr, "program cycle: %s (pass %ld)\n", what, pass);
-  std::abort();
+[[noreturn]] void brokenAt(const char* what, long pass) {
+  broken("program cycle", std::string(what) + " (pass " + std::to_string(pass) + ")");
 }
 
 struct FuzzRun {
@@ -145,7 +146,7 @@ class InvariantChecks final : public CycleObserver {
 
   void afterPass(long pass) override {
     if (console_.queuedKeys() > KeyboardQueue::kCapacity) {
-      broken("the keyboard queue holds more than its bound", pass);
+      brokenAt("the keyboard queue holds more than its bound", pass);
     }
     if (pass >= run_.passes) {
       throw PassLimit{};
@@ -157,7 +158,7 @@ class InvariantChecks final : public CycleObserver {
   // The end: the space bar, or a break whose message (and prompt) may lie outside the panel.
   void atEnd(EndReason reason) {
     if (reason != EndReason::Space && reason != EndReason::Break) {
-      broken("the program ended by neither the space bar nor a break", pass_);
+      brokenAt("the program ended by neither the space bar nor a break", pass_);
     }
     if (reason == EndReason::Break) {
       const bool prompted = !run_.secondBuild && !run_.redirected;
@@ -171,24 +172,24 @@ class InvariantChecks final : public CycleObserver {
  private:
   void checkSettings() const {
     if (!isCaseLetter(state_.geval)) {
-      broken("geval is not a case letter", pass_);
+      brokenAt("geval is not a case letter", pass_);
     }
     for (int k = 0; k < kStateCount; ++k) {
       if (state_.table[k] != 0.0f && state_.table[k] != stateColour[k]) {
-        broken("a table entry is neither 0 nor its colour", pass_);
+        brokenAt("a table entry is neither 0 nor its colour", pass_);
       }
     }
     const bool inRange = state_.startvul >= 0.0f &&
                          (run_.secondBuild ? state_.startvul <= 1.0f : state_.startvul < 1.0f);
     if (!inRange) {
-      broken("startvul is out of its range", pass_);
+      brokenAt("startvul is out of its range", pass_);
     }
   }
 
   void checkCells() const {
     for (const std::int16_t cell : state_.grid.cells) {
       if (!isStateColour(cell)) {
-        broken("a cell is neither 0 nor a stateColour value", pass_);
+        brokenAt("a cell is neither 0 nor a stateColour value", pass_);
       }
     }
   }
@@ -205,7 +206,7 @@ class InvariantChecks final : public CycleObserver {
       }
     }
     if (!reseeded && border != border_) {
-      broken("the border changed without a reseed", pass_);
+      brokenAt("the border changed without a reseed", pass_);
     }
     border_ = border;
   }
@@ -218,7 +219,7 @@ class InvariantChecks final : public CycleObserver {
     const Framebuffer& expected = expectedPanel_.screen().framebuffer();
     for (int row = 0; row <= kPanelBottom; ++row) {
       if (std::memcmp(pixel(shown, 0, row), pixel(expected, 0, row), kPanelRight + 1) != 0) {
-        broken("the panel does not show the settings", pass_);
+        brokenAt("the panel does not show the settings", pass_);
       }
     }
   }
@@ -243,7 +244,7 @@ class InvariantChecks final : public CycleObserver {
                                        black(row, kGridColumns.last + 1, kScreenWidth - 1)
                                  : black(row, free, kScreenWidth - 1);
       if (!clean) {
-        broken("a pixel outside the panel and the grid is painted", pass_);
+        brokenAt("a pixel outside the panel and the grid is painted", pass_);
       }
     }
   }

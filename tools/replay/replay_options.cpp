@@ -65,18 +65,18 @@ std::variant<std::vector<ScriptedKey>, std::string> parseKeyScript(const std::st
   while (tokens >> token) {
     const auto colon = token.find(':');
     if (colon == std::string::npos || colon == 0) {
-      return "key token '" + token + "' is not of the form N:KEY";
+      return "key token '" + printableText(token) + "' is not of the form N:KEY";
     }
     const auto pass = parseNumber<long>(std::string_view(token).substr(0, colon));
     if (!pass) {
-      return "key token '" + token + "' does not start with a pass number N:";
+      return "key token '" + printableText(token) + "' does not start with a pass number N:";
     }
     if (*pass < 1) {
-      return "key token '" + token + "': the pass number must be at least 1";
+      return "key token '" + printableText(token) + "': the pass number must be at least 1";
     }
     const auto event = parseKeyName(std::string_view(token).substr(colon + 1));
     if (!event) {
-      return "key token '" + token + "': unknown key";
+      return "key token '" + printableText(token) + "': unknown key";
     }
     keys.push_back({*pass, *event});
   }
