@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <span>
 #include <thread>
 
 namespace ruitvlk {
@@ -91,17 +92,18 @@ bool SdlKeySource::drainQueue(Pump pump) {
     int count = 0;
     while ((count = SDL_PeepEvents(batch.data(), static_cast<int>(batch.size()), SDL_GETEVENT,
                                    SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
-      fetched_.insert(fetched_.end(), batch.begin(), batch.begin() + count);
+      for (const SDL_Event& event : std::span(batch.data(), static_cast<std::size_t>(count))) {
+        // A raw window-system event is only looked at for the window's destruction, and at
+        // once: SDL keeps its message only until its next look at the queue.
+        if (event.type != SDL_SYSWMEVENT) {
+          fetched_.push_back(event);
+        } else if (X11ConnectionGuard* guard = window_.connectionGuard()) {
+          guard->look(event);
+        }
+      }
     }
   }
   for (const SDL_Event& event : fetched_) {
-    // Raw window-system events are only looked at for the window's destruction.
-    if (event.type == SDL_SYSWMEVENT) {
-      if (X11ConnectionGuard* guard = window_.connectionGuard()) {
-        guard->look(event);
-      }
-      continue;
-    }
     translator_.feed(event, events_);
   }
   fetched_.clear();
