@@ -86,12 +86,19 @@ FuzzRun decode(FuzzBytes& bytes) {
 
 // The replay's keyboard, except that a wait never finds it used up: a wait after the last
 // token is answered by a key, so that a run ends only by a key, a break or its pass limit.
+// The console asks it for events one by one while it fills its queue, so each request is
+// where the queue's bound is looked at.
 class UnendingKeys final : public KeySource {
  public:
   explicit UnendingKeys(std::vector<replay::ScriptedKey> script) : script_(std::move(script)) {}
+  void watchQueueOf(const Console& console) { console_ = &console; }
   void typeKeysOfPass(long pass) { script_.typeKeysOfPass(pass); }
-  std::optional<KeyEvent> nextEvent() override { return script_.nextEvent(); }
+  std::optional<KeyEvent> nextEvent() override {
+    checkQueue();
+    return script_.nextEvent();
+  }
   std::optional<KeyEvent> waitEvent() override {
+    checkQueue();
     if (std::optional<KeyEvent> event = script_.waitEvent()) {
       return event;
     }
@@ -99,7 +106,14 @@ class UnendingKeys final : public KeySource {
   }
 
  private:
+  void checkQueue() const {
+    if (console_ != nullptr && console_->queuedKeys() > KeyboardQueue::kCapacity) {
+      broken("program cycle", "the keyboard queue holds more than its bound");
+    }
+  }
+
   replay::ReplayKeySource script_;
+  const Console* console_ = nullptr;
 };
 
 struct PassLimit {};
@@ -145,9 +159,6 @@ class InvariantChecks final : public CycleObserver {
   }
 
   void afterPass(long pass) override {
-    if (console_.queuedKeys() > KeyboardQueue::kCapacity) {
-      brokenAt("the keyboard queue holds more than its bound", pass);
-    }
     if (pass >= run_.passes) {
       throw PassLimit{};
     }
@@ -282,6 +293,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    run.secondBuild ? static_cast<RandomSource&>(secondRandom) : firstRandom,
                    breakRequest, run.secondBuild ? kSecondBuildBreakPolicy : kFirstBuildBreakPolicy,
                    run.redirected});
+  keys.watchQueueOf(console);
   AutomatonState state;
   InvariantChecks checks(console, state, keys, run);
   try {
