@@ -10,6 +10,7 @@ packages=(
   libpng-dev                      # screen pictures
   libsdl2-dev libx11-dev          # the window; its keys are watched on the X connection
   xvfb xdotool x11-apps           # real-window tests: X server, key presses, screenshots
+  x11-utils                       # xkill: another client closes the window's connection
   clang libclang-rt-14-dev        # fuzzing: libFuzzer and the sanitizer runtimes for clang
 )
 
