@@ -1,8 +1,10 @@
 # The project's interface: `make run`, `make test`, `make build`, `make bench`, `make lint`,
-# `make soak`.
+# `make soak`, `make install`, `make package` and `make pictures`.
 # Each installs what is missing first, then drives CMake.
 
 BUILD_DIR := build
+# Where `make install` puts the programs, manual pages, menu entry and icons.
+PREFIX ?= /usr/local
 ASAN_DIR := build-asan
 TSAN_DIR := build-tsan
 FUZZ_DIR := build-fuzz
@@ -11,7 +13,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUITVLK_WERROR=$(WERROR) $(2)
 
-.PHONY: deps build run test bench asan lint tsan fuzz soak
+.PHONY: deps build run test bench asan lint tsan fuzz soak install package pictures
 
 deps:
 	@scripts/install-deps.sh
@@ -42,8 +44,8 @@ asan: deps
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 
 # Only what the threaded tests need is built here.
-TSAN_TARGETS := ruitvlk ruitvlk2 window_programs_test window_ways_out_test \
-  window_frame_handoff_test window_signals_test
+TSAN_TARGETS := ruitvlk ruitvlk2 ruitvlk-replay window_programs_test window_ways_out_test \
+  window_capture_test window_frame_handoff_test window_signals_test
 tsan: deps
 	@$(call CONFIGURE,$(TSAN_DIR),-DRUITVLK_THREAD_SANITIZE=ON -DRUITVLK_WITH_BENCH=OFF) >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TARGETS)
@@ -63,3 +65,16 @@ soak: build
 bench: build
 	@if [ -x $(BUILD_DIR)/ruitvlk-bench ]; then exec $(BUILD_DIR)/ruitvlk-bench; \
 	else echo "build/ruitvlk-bench does not exist yet." >&2; exit 1; fi
+
+# The programs (stripped), manual pages, desktop entry, icons and metadata under PREFIX;
+# DESTDIR=... stages them elsewhere, as packagers do.
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
+
+# The Debian package of the same files under /usr: build/ruitvlakker_<version>-1_<arch>.deb.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# Every picture in docs/, made by the replay tool and the font sheet.
+pictures: build
+	@scripts/make_pictures.sh $(BUILD_DIR) docs

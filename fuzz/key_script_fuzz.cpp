@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkRefusal(kTarget, *refusal);
     return 0;
   }
-  const auto& keys = std::get<std::vector<replay::ScriptedKey>>(parsed);
+  const auto& keys = std::get<std::vector<ScriptedKey>>(parsed);
   std::istringstream tokens(script);
   std::string token;
   std::size_t count = 0;
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (count >= keys.size()) {
       broken(kTarget, "fewer keys than tokens");
     }
-    const replay::ScriptedKey& key = keys[count++];
+    const ScriptedKey& key = keys[count++];
     // The pass is the number before the token's first colon.
     const std::string passText = token.substr(0, token.find(':'));
     long pass = 0;

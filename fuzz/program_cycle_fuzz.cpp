@@ -1,7 +1,8 @@
 // Fuzzes the real program cycle over the headless backend. The bytes choose the build, the
 // clock, whether the streams count as redirected, and a key sequence (any key value or scan
-// code, modifiers, breaks, pauses, restarts, the space bar); after every display pass the
-// target checks what must always hold, and aborts with one line naming what broke.
+// code, modifiers, breaks, pauses, restarts, the space bar, each at any moment of its pass);
+// after every display pass the target checks what must always hold, and aborts with one line
+// naming what broke.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "engine/automaton_state.h"
 #include "fuzz/fuzz_bytes.h"
 #include "fuzz/fuzz_checks.h"
+#include "session/key_tokens.h"
 #include "tools/replay/replay_keys.h"
 #include "ui/control_panel.h"
 #include "ui/grid_window.h"
@@ -41,7 +43,7 @@ struct FuzzRun {
   bool secondBuild = false;
   bool redirected = true;
   std::uint32_t clock = 0;
-  std::vector<replay::ScriptedKey> keys;
+  std::vector<ScriptedKey> keys;
   long passes = 1;
 };
 
@@ -58,25 +60,28 @@ FuzzRun decode(FuzzBytes& bytes) {
   while (!bytes.empty() && pass <= kMaxPasses) {
     const std::uint8_t op = bytes.byte();
     const std::uint8_t value = bytes.byte();
+    // The moment within the pass at which the event comes: at the key poll, or around a
+    // pause (what a played-back session holds).
+    const auto moment = static_cast<KeyMoment>((op >> 3) % 4);
+    auto add = [&](KeyEvent event) { run.keys.push_back({pass, std::move(event), moment}); };
     switch (op % 8) {
       case 0:
         pass += 1 + value % 4;
         break;
       case 1:
-        run.keys.push_back({pass, keyEvent(KeyValue(1, static_cast<char>(value)))});
+        add(keyEvent(KeyValue(1, static_cast<char>(value))));
         break;
       case 2:
-        run.keys.push_back({pass, keyEvent(scanCodeKey(value))});
+        add(keyEvent(scanCodeKey(value)));
         break;
       case 3:
-        run.keys.push_back({pass, modifierEvent()});
+        add(modifierEvent());
         break;
       case 4:
-        run.keys.push_back({pass, breakEvent()});
+        add(breakEvent());
         break;
       default:
-        run.keys.push_back(
-            {pass, keyEvent(KeyValue(1, kCommandKeys[value % (sizeof kCommandKeys - 1)]))});
+        add(keyEvent(KeyValue(1, kCommandKeys[value % (sizeof kCommandKeys - 1)])));
         break;
     }
   }
@@ -90,9 +95,9 @@ FuzzRun decode(FuzzBytes& bytes) {
 // where the queue's bound is looked at.
 class UnendingKeys final : public KeySource {
  public:
-  explicit UnendingKeys(std::vector<replay::ScriptedKey> script) : script_(std::move(script)) {}
+  explicit UnendingKeys(std::vector<ScriptedKey> script) : script_(std::move(script)) {}
   void watchQueueOf(const Console& console) { console_ = &console; }
-  void typeKeysOfPass(long pass) { script_.typeKeysOfPass(pass); }
+  void passReachesKeyPoll(long pass) { script_.passReachesKeyPoll(pass); }
   std::optional<KeyEvent> nextEvent() override {
     checkQueue();
     return script_.nextEvent();
@@ -155,7 +160,7 @@ class InvariantChecks final : public CycleObserver {
     checkBorder();
     checkPanel();
     checkNothingElsePainted(0, -1);
-    keys_.typeKeysOfPass(pass);
+    keys_.passReachesKeyPoll(pass);
   }
 
   void afterPass(long pass) override {

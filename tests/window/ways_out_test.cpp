@@ -13,15 +13,12 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/screen_checks.h"
-#include "tests/support/window_session.h"
+#include "tests/window/window_session.h"
 
 namespace ruitvlk::window_test {
 namespace {
 
 using namespace std::chrono_literals;
-
-const Program kFirstBuild{"ruitvlk", RUITVLK_PROGRAM};
-const Program kSecondBuild{"ruitvlk2", RUITVLK2_PROGRAM};
 
 // A lost connection ends the program within a second; a sanitizer build is slower at it.
 #ifdef RUITVLK_SANITIZED

@@ -11,17 +11,10 @@
 #include <thread>
 
 #include "pictures/png_writer.h"
-#include "tests/support/child_process.h"
-#include "tests/support/screen_checks.h"
-#include "tests/support/window_session.h"
+#include "tests/window/window_session.h"
 
 namespace ruitvlk::window_test {
 namespace {
-
-using namespace std::chrono_literals;
-
-const Program kFirstBuild{"ruitvlk", RUITVLK_PROGRAM};
-const Program kSecondBuild{"ruitvlk2", RUITVLK2_PROGRAM};
 
 class BothPrograms : public WindowSession, public ::testing::WithParamInterface<Program> {};
 
@@ -230,11 +223,27 @@ TEST(WindowProgramsCommandLine, HelpPrintsTheUsageAndAnyOtherArgumentIsRefused) 
     ASSERT_TRUE(help);
     EXPECT_EQ(help->status, 0);
     EXPECT_EQ(help->output.rfind(std::string("usage: ") + program.name, 0), 0u) << help->output;
-    const auto other = runCommand({program.path, "--fast"}, environment, kExitTimeout);
-    ASSERT_TRUE(other);
-    EXPECT_EQ(other->status, 2);
-    EXPECT_EQ(other->errors.find('\n'), other->errors.size() - 1) << other->errors;
-    EXPECT_NE(other->errors.find("--fast"), std::string::npos) << other->errors;
+    for (const std::string option : {"--record", "--capture-dir", "--rate"}) {
+      EXPECT_NE(help->output.find(option), std::string::npos) << help->output;
+    }
+    const std::vector<std::vector<std::string>> refused = {
+        {"--fast"},
+        {"--rate", "0"},
+        {"--rate", "100001"},
+        {"--rate", "10x"},
+        {"--rate"},
+        {"--capture-dir", "/nonexistent-dir"},
+        {"--record", "/nonexistent-dir/session.txt"},
+    };
+    for (const std::vector<std::string>& arguments : refused) {
+      std::vector<std::string> argv{program.path};
+      argv.insert(argv.end(), arguments.begin(), arguments.end());
+      const auto other = runCommand(argv, environment, kExitTimeout);
+      ASSERT_TRUE(other);
+      EXPECT_EQ(other->status, 2) << arguments.front();
+      EXPECT_EQ(other->errors.find('\n'), other->errors.size() - 1) << other->errors;
+      EXPECT_NE(other->errors.find(arguments.front()), std::string::npos) << other->errors;
+    }
   }
 }
 

@@ -9,21 +9,11 @@
 #include <vector>
 
 #include "pictures/png_writer.h"
+#include "session/session_file.h"
+#include "tools/replay/case_sheet.h"
 
 namespace ruitvlk::replay {
 namespace {
-
-std::string endName(EndReason reason) {
-  switch (reason) {
-    case EndReason::Space:
-      return "space";
-    case EndReason::Break:
-      return "break";
-    case EndReason::Script:
-      break;
-  }
-  return "script";
-}
 
 // Nine significant digits read back to the same single-precision value.
 std::string singleText(float value) {
@@ -70,7 +60,7 @@ std::string stateJson(const ReplayResult& result) {
   json += "], \"liveColour\": " + std::to_string(state.liveColour);
   json += ", \"passes\": " + std::to_string(result.passes);
   json += ", \"sweeps\": " + std::to_string(result.sweeps);
-  json += ", \"end\": \"" + endName(result.end) + "\"}\n";
+  json += ", \"end\": \"" + std::string(endReasonName(result.end)) + "\"}\n";
   return json;
 }
 
@@ -97,10 +87,14 @@ std::optional<std::string> unwritableReason(const std::string& path) {
   return std::nullopt;
 }
 
-std::optional<std::string> writeOutputs(const ReplayOptions& options, const ReplayResult& result) {
+std::optional<std::string> writeOutputs(const ReplayOptions& options, const ReplayResult& result,
+                                        const std::vector<FinishedFile>& finished) {
   // Every output is written beside its place first and moved there only once all of them
   // have been written, so that a failure leaves nothing behind.
   std::vector<std::pair<std::string, std::string>> staged;  // partial file, final path
+  for (const FinishedFile& file : finished) {
+    staged.emplace_back(file.partialPath, file.path);
+  }
   auto discardStaged = [&] {
     std::error_code ignored;
     for (const auto& [partial, path] : staged) {
@@ -123,6 +117,9 @@ std::optional<std::string> writeOutputs(const ReplayOptions& options, const Repl
   }
   if (!error && !options.statePath.empty()) {
     error = writeTextFile(stage(options.statePath), stateJson(result));
+  }
+  if (!error && !options.casesPath.empty()) {
+    error = writeCaseSheet(options, stage(options.casesPath));
   }
   if (error) {
     discardStaged();

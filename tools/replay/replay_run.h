@@ -2,6 +2,8 @@
 // a fixed clock, stopped after a given display pass or when the program ends.
 #pragma once
 
+#include <functional>
+
 #include "console/console.h"
 #include "console/framebuffer.h"
 #include "engine/automaton_state.h"
@@ -18,6 +20,9 @@ struct ReplayResult {
   double seconds = 0;  // wall time of the run
 };
 
-ReplayResult runReplay(const ReplayOptions& options);
+// Sees the screen of each display pass as the pass leaves it at its key poll.
+using KeyPollWatcher = std::function<void(long pass, const Framebuffer& screen)>;
+
+ReplayResult runReplay(const ReplayOptions& options, const KeyPollWatcher& watcher = {});
 
 }  // namespace ruitvlk::replay
