@@ -1,17 +1,19 @@
 # The project's interface: `make run`, `make test`, `make build`, `make bench`, `make lint`,
-# `make install`, `make package`, `make pictures` and `make atlas`.
+# `make soak`, `make install`, `make package`, `make pictures` and `make atlas`.
 # Each installs what is missing first, then drives CMake.
 
 BUILD_DIR := build
 # Where `make install` puts the programs, manual pages, menu entry and icons.
 PREFIX ?= /usr/local
 ASAN_DIR := build-asan
+TSAN_DIR := build-tsan
+FUZZ_DIR := build-fuzz
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # CI turns every warning into an error.
 WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUITVLK_WERROR=$(WERROR) $(2)
 
-.PHONY: deps build run test bench asan lint install package pictures atlas
+.PHONY: deps build run test bench asan lint tsan fuzz soak install package pictures atlas
 
 deps:
 	@scripts/install-deps.sh
@@ -24,10 +26,14 @@ run: build
 	@if [ -x $(BUILD_DIR)/ruitvlk ]; then exec $(BUILD_DIR)/ruitvlk; \
 	else echo "build/ruitvlk does not exist yet: the window program is not built." >&2; exit 1; fi
 
-# The whole suite runs twice: in the normal build and under ASan + UBSan, after the lint.
-test: build lint asan
+# The whole suite runs twice, after the lint: in the normal build and under ASan + UBSan; the
+# tests that start threads or signal handlers run a third time, under ThreadSanitizer; each
+# fuzz target replays its corpus and runs for a bounded time.
+test: build lint asan tsan fuzz
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) -L threads
+	ctest --test-dir $(FUZZ_DIR) --output-on-failure -j $(JOBS) -L fuzz
 
 # Layout (.clang-format) and names (.clang-tidy) of the project's own files; CI fails on a finding.
 lint: build
@@ -36,6 +42,26 @@ lint: build
 asan: deps
 	@$(call CONFIGURE,$(ASAN_DIR),-DRUITVLK_SANITIZE=ON -DRUITVLK_WITH_BENCH=OFF) >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
+
+# Only what the threaded tests need is built here.
+TSAN_TARGETS := ruitvlk ruitvlk2 ruitvlk-replay window_programs_test window_ways_out_test \
+  window_capture_test window_frame_handoff_test window_signals_test ruitvlk-atlas \
+  atlas_atlas_cli_test
+tsan: deps
+	@$(call CONFIGURE,$(TSAN_DIR),-DRUITVLK_THREAD_SANITIZE=ON -DRUITVLK_WITH_BENCH=OFF) >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TARGETS)
+
+# libFuzzer comes with clang; the fuzz tree builds nothing but the fuzz targets.
+FUZZ_TARGETS := fuzz-program_cycle fuzz-replay_command_line fuzz-key_script fuzz-session_file
+fuzz: deps
+	@$(call CONFIGURE,$(FUZZ_DIR),-DCMAKE_CXX_COMPILER=clang++ -DRUITVLK_FUZZ=ON \
+	  -DRUITVLK_WITH_SDL=OFF -DRUITVLK_WITH_BENCH=OFF) >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS)
+
+# Long runs, headless and in the window under Xvfb, with the figures that must not grow.
+soak: build
+	$(BUILD_DIR)/ruitvlk-soak
+	xvfb-run -a -s "-screen 0 1024x768x24" $(BUILD_DIR)/ruitvlk-window-soak 60
 
 bench: build
 	@if [ -x $(BUILD_DIR)/ruitvlk-bench ]; then exec $(BUILD_DIR)/ruitvlk-bench; \

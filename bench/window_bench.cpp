@@ -191,7 +191,7 @@ Measured runHeadless(Turns& turns) {
 
 int benchmark(Clock::duration length) {
   std::string error;
-  const std::unique_ptr<SdlDisplay> display = SdlDisplay::open(error);
+  const std::unique_ptr<SdlDisplay> display = SdlDisplay::open("ruitvlk-window-bench", error);
   if (!display) {
     std::fprintf(stderr, "ruitvlk-window-bench: %s\n", error.c_str());
     return 1;

@@ -39,6 +39,20 @@ std::string synopsis(std::string_view program, std::span<const CommandOption> ta
 
 }  // namespace
 
+std::string printableText(std::string_view text) {
+  std::string printable;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < ' ' || byte == 0x7f) {
+      constexpr char kHex[] = "0123456789abcdef";
+      printable += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+    } else {
+      printable += c;
+    }
+  }
+  return printable;
+}
+
 std::optional<std::string> parseCommandLine(std::span<const CommandOption> table,
                                             const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -46,17 +60,17 @@ std::optional<std::string> parseCommandLine(std::span<const CommandOption> table
     const auto option = std::find_if(table.begin(), table.end(),
                                      [&](const CommandOption& o) { return o.name == name; });
     if (option == table.end()) {
-      return "unknown option '" + name + "' (see --help)";
+      return printableText("unknown option '" + name + "' (see --help)");
     }
     std::string value;
     if (!option->valueName.empty()) {
       if (i + 1 >= args.size()) {
-        return name + " needs a value";
+        return printableText(name + " needs a value");
       }
       value = args[++i];
     }
     if (auto refused = option->apply(value)) {
-      return refused;
+      return printableText(*refused);
     }
     if (option->endsCommandLine) {
       break;

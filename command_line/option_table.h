@@ -25,9 +25,13 @@ struct CommandOption {
 
 // Applies the options in `args` (the arguments after the program name) in their order, up
 // to one that ends the command line. Returns the one-line reason of the first one refused: an
-// unknown option, a missing value, or what its own `apply` says.
+// unknown option, a missing value, or what its own `apply` says, made printable.
 std::optional<std::string> parseCommandLine(std::span<const CommandOption> table,
                                             const std::vector<std::string>& args);
+
+// The text with each control character written as \xNN, so that a message which quotes an
+// argument stays one line and sends the terminal nothing but text.
+std::string printableText(std::string_view text);
 
 // "usage: <program> [--a X] [--b]...", the description, then one aligned line per option.
 std::string usageText(std::string_view program, std::string_view description,

@@ -119,6 +119,11 @@ void Console::promptAndWait(bool closed) {
   while (!waitOver) {
     const std::optional<KeyEvent> event = parts_.keys.waitEvent();
     waitOver = !event || event->kind == KeyEvent::Kind::Key || event->kind == KeyEvent::Kind::Close;
+    // A break request (SIGINT) that came during the wait is taken here, or the key source
+    // would report it again at once, for as long as the wait lasts.
+    if (event && event->kind == KeyEvent::Kind::Break) {
+      parts_.breakRequest.clear();
+    }
   }
   screen_.writeText({}, true);
 }

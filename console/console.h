@@ -3,6 +3,7 @@
 // program. The program cycle owns one and calls nothing else of the outside world.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -68,6 +69,8 @@ class Console {
   // stays queued.
   KeyValue pollKey();
   void waitKeyDown();
+  // The keys typed and not yet taken.
+  std::size_t queuedKeys() const { return queue_.size(); }
 
   // Random source.
   void seedFromClock() { parts_.random.seedFromClock(); }

@@ -18,7 +18,7 @@ PROJECT = {
     "builds": ["console"],
     "pictures": ["console"],
     "ui": CORE,
-    "session": CORE + ["ui", "builds"],
+    "session": CORE + ["ui", "builds", "command_line"],
     "window": ["console", "pictures"],
     "window/sdl": CORE + ["ui", "window", "command_line", "session", "builds"],
     "app": ["console", "builds", "command_line", "window/sdl"],
@@ -32,10 +32,13 @@ PROJECT = {
     "tests/window": CORE + ["ui", "builds", "pictures", "window", "window/sdl", "session",
                             "tests/support"],
     "bench": CORE + ["ui", "builds", "tests/reference"],
+    "soak": CORE + ["ui", "builds"],
+    "fuzz": CORE + ["ui", "builds", "tools/replay", "session"],
 }
 # Single files with more reach than their folder.
 FILE_PROJECT = {
     "bench/window_bench.cpp": ["window", "window/sdl"],
+    "soak/window_soak.cpp": ["window", "window/sdl"],
 }
 # Platform headers and where they may appear.
 PLATFORM = [

@@ -10,6 +10,8 @@ packages=(
   libpng-dev libgif-dev           # screen pictures and animations
   libsdl2-dev libx11-dev          # the window; its keys are watched on the X connection
   xvfb xdotool x11-apps           # real-window tests: X server, key presses, screenshots
+  x11-utils                       # xkill: another client closes the window's connection
+  clang libclang-rt-14-dev        # fuzzing: libFuzzer and the sanitizer runtimes for clang
   python3                         # the icon build step and the script tests
   groff-base man-db               # manual pages: rendered with warnings, looked up
   desktop-file-utils appstream    # the menu entry's and the metadata's validators

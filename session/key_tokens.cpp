@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "command_line/option_table.h"
+
 namespace ruitvlk {
 
 namespace {
@@ -52,7 +54,7 @@ std::optional<std::string> keyName(const KeyEvent& event) {
 }
 
 std::variant<ScriptedKey, std::string> parseKeyToken(std::string_view token) {
-  const std::string quoted = "key token '" + std::string(token) + "'";
+  const std::string quoted = "key token '" + printableText(token) + "'";
   const auto colon = token.find(':');
   if (colon == std::string_view::npos || colon == 0) {
     return quoted + " is not of the form N:KEY";

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "builds/clock.h"
+#include "command_line/option_table.h"
 #include "session/clock_text.h"
 
 namespace ruitvlk {
@@ -229,7 +230,7 @@ std::variant<Session, std::string> parseSession(std::istream& in) {
     const std::string_view rest =
         space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
     if (auto refused = reader.line(word, rest)) {
-      return "line " + std::to_string(number) + ": " + *refused;
+      return "line " + std::to_string(number) + ": " + printableText(*refused);
     }
   }
   if (auto refused = reader.finish()) {

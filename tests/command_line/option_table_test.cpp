@@ -43,6 +43,8 @@ TEST(OptionTable, AppliesOptionsInOrderAndStopsAtOneThatEndsTheCommandLine) {
       {{"--size", "bad", "--loud"}, {}, "size refuses 'bad'"},
       {{"--help", "--fast"}, {"help="}, std::nullopt},
       {{"--fast", "--help"}, {}, "unknown option '--fast' (see --help)"},
+      // A refusal that quotes an argument stays one line of text, whatever the argument holds.
+      {{"--f\nast\x1b[2J"}, {}, "unknown option '--f\\x0aast\\x1b[2J' (see --help)"},
   };
   for (const auto& c : cases) {
     Parsed parsed;

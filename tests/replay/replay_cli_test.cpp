@@ -1,14 +1,19 @@
 // The replay tool as a user runs it: its arguments, its exit status and the files it writes.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "console/palette.h"
 #include "tests/support/gif_reader.h"
@@ -124,6 +129,46 @@ TEST_F(ReplayCli, AnOutputThatFailsLateLeavesNoOtherOutputBehind) {
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 
+// A small file system of its own, filled to the last byte: mounting one needs root.
+TEST_F(ReplayCli, AFullDiskGetsOneLineStatusTwoAndLeavesEarlierFilesAsTheyWere) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "not root, so no small file system can be mounted to fill";
+  }
+  const fs::path disk = dir_ / "disk";
+  fs::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  }
+  struct Unmount {
+    const fs::path& disk;
+    ~Unmount() { ::umount2(disk.c_str(), MNT_DETACH); }
+  } unmount{disk};
+
+  const fs::path state = disk / "state.json";
+  ASSERT_EQ(replay("--passes 3 --state " + state.string()).status, 0);
+  const std::string earlier = readFile(state);
+  {
+    std::ofstream filler(disk / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+      filler.flush();
+    }
+  }
+  const ToolRun run =
+      replay("--keys 1:. --passes 5 --screen " + (disk / "screen.png").string() + " --grid " +
+             (disk / "grid.txt").string() + " --state " + state.string());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
+  EXPECT_EQ(run.stderrText.rfind("ruitvlk-replay: ", 0), 0u) << run.stderrText;
+  EXPECT_EQ(readFile(state), earlier);
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(disk)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"filler", "state.json"}));
+}
+
 TEST_F(ReplayCli, TheScreenFileHoldsTheColourNumbersOfTheLastScreen) {
   const fs::path screen = dir_ / "screen.png";
   const ToolRun run =
@@ -142,6 +187,60 @@ TEST_F(ReplayCli, TheScreenFileHoldsTheColourNumbersOfTheLastScreen) {
   const auto expected = ruitvlk::testing::runHeadless("2:z 4:0", 6, 1, "08:15:00.00");
   EXPECT_TRUE(std::equal(image->pixels.begin(), image->pixels.end(), expected.screen.pixels.begin(),
                          expected.screen.pixels.end()));
+}
+
+// Rules of the program that a unit test holds on its own, here once more end to end: through
+// the tool's command line, its key script and its state file.
+TEST_F(ReplayCli, KeyScriptsCarryTheirRulesThroughToTheStateFile) {
+  const struct {
+    const char* name;
+    const char* arguments;
+    const char* state;  // the end of the state file, from "startvul" or from "passes"
+  } cases[] = {
+      // A token splits at its first colon: "1::" types ":", which takes pass 1's key poll, so
+      // the space bar ends pass 2.
+      {"the key ':'", "--keys '1:: 1:space' --passes 5",
+       "\"passes\": 2, \"sweeps\": 1, \"end\": \"space\"}"},
+      {"the README's 7::", "--keys '7::' --passes 7",
+       "\"passes\": 7, \"sweeps\": 6, \"end\": \"script\"}"},
+      {"a space typed", "--keys '1:space' --passes 3",
+       "\"passes\": 1, \"sweeps\": 0, \"end\": \"space\"}"},
+      // At midnight the first draw is 12820163 / 2^24 (0.764...): two "+" restart, the third
+      // finds startvul above 0.9 and lets the sweep run.
+      {"the upper limit of +", "--clock 00:00:00.00 --keys '1:+ 2:+ 3:+' --passes 4",
+       "\"startvul\": 0.964141309, \"table\": [0, 0, 3, 0, 0, 0, 9, 0, 0], \"liveColour\": 3, "
+       "\"passes\": 4, \"sweeps\": 1, \"end\": \"script\"}"},
+      // Seven "-" restart down to 0.064...; the eighth finds startvul below 0.1.
+      {"the lower limit of -",
+       "--clock 00:00:00.00 --keys '1:- 2:- 3:- 4:- 5:- 6:- 7:- 8:-' --passes 9",
+       "\"startvul\": 0.0641412362, \"table\": [0, 0, 3, 0, 0, 0, 9, 0, 0], \"liveColour\": 3, "
+       "\"passes\": 9, \"sweeps\": 1, \"end\": \"script\"}"},
+  };
+  const fs::path state = dir_ / "state.json";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ToolRun run = replay(std::string(c.arguments) + " --state " + state.string());
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    EXPECT_TRUE(readFile(state).ends_with(std::string(c.state) + "\n")) << readFile(state);
+  }
+}
+
+TEST_F(ReplayCli, ASeedingDrawEqualToStartvulLeavesItsCellDead) {
+  // Found by a search over the second build's day: from 114550 ticks startvul is the first
+  // draw rounded to single precision, 0.452918559, and draw 4183 of the seeding, the one of
+  // cell (41, 0), is exactly that value. Only a draw below startvul is live.
+  const fs::path grid = dir_ / "grid.txt";
+  const fs::path state = dir_ / "state.json";
+  const ToolRun run =
+      replay("--build 2 --ticks 114550 --grid " + grid.string() + " --state " + state.string());
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_NE(readFile(state).find("\"startvul\": 0.452918559,"), std::string::npos);
+  std::istringstream firstRow(readFile(grid).substr(0, readFile(grid).find('\n')));
+  std::vector<int> cells{std::istream_iterator<int>(firstRow), std::istream_iterator<int>()};
+  ASSERT_EQ(cells.size(), 102u);
+  EXPECT_EQ(cells[41], 0);
+  // Its neighbours on the row, for contrast: live ones are in the seeding's colour 3.
+  EXPECT_EQ(cells[38], 3);
 }
 
 // A frame every second pass: passes 1, 3 and 5, each the screen that the run shows there.

@@ -77,6 +77,8 @@ TEST(SessionFile, AMalformedFileIsRefusedWithTheNumberOfItsLine) {
       {"ruitvlk-session 1\nbuild 2\nticks 1573040\n", "line 3: the ticks must be"},
       {"ruitvlk-session 1\nbuild 2\nclock 12:00:00.00\n", "line 3: build 2 reads ticks"},
       {start + "terminal maybe\n", "line 4: terminal must be yes or no"},
+      // What the file says is quoted printably, so that a refusal stays one line.
+      {start + "terminal \x1b[2J\n", "line 4: terminal must be yes or no, not '\\x1b[2J'"},
       {start + "sigint -1\n", "line 4: sigint needs a pass number"},
       {start + "key 9:a\nend 5 space\n", "line 5: the end pass 5 comes before pass 9"},
       {start + "end 5 quit\n", "line 4: the end line must be"},

@@ -83,10 +83,14 @@ void removeVariable(Environment& environment, std::string_view name) {
 }
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environment& environment,
-                           Terminal terminal) {
+                           Streams streams) {
   SpawnSetup setup;
   int childEnds[2] = {-1, -1};  // what the child writes to: stdout, stderr
-  if (terminal == Terminal::Pseudo) {
+  if (streams == Streams::Closed) {
+    for (int fd = 0; fd <= 2; ++fd) {
+      posix_spawn_file_actions_addclose(&setup.actions, fd);
+    }
+  } else if (streams == Streams::Terminal) {
     int master = -1;
     int slave = -1;
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
@@ -108,10 +112,15 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environme
     posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&setup.actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&setup.actions, err[1], 2);
-    outputFd_ = out[0];
-    errorsFd_ = err[0];
     childEnds[0] = out[1];
     childEnds[1] = err[1];
+    if (streams == Streams::BrokenPipes) {
+      close(out[0]);
+      close(err[0]);
+    } else {
+      outputFd_ = out[0];
+      errorsFd_ = err[0];
+    }
   }
   const std::vector<char*> arguments = pointers(argv);
   const std::vector<char*> variables = pointers(environment);

@@ -26,28 +26,32 @@ struct SpawnError : std::runtime_error {
   int error;
 };
 
-enum class Terminal {
-  None,    // standard input is /dev/null, standard output and error are pipes
-  Pseudo,  // all three are one pseudo-terminal, so the program believes it runs on a terminal
+// What the child's standard input, output and error are.
+enum class Streams {
+  Pipes,        // input is /dev/null, output and error are pipes that this side reads
+  Terminal,     // all three are one pseudo-terminal, so the program believes it runs on one
+  Closed,       // all three are closed
+  BrokenPipes,  // input is /dev/null, output and error are pipes that nobody reads
 };
 
 class ChildProcess {
  public:
   // Starts argv[0], searched on PATH. Throws SpawnError.
   ChildProcess(const std::vector<std::string>& argv, const Environment& environment,
-               Terminal terminal = Terminal::None);
+               Streams streams = Streams::Pipes);
   // Kills and reaps a child that still runs.
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
+  pid_t pid() const { return pid_; }
   void sendSignal(int signal) const;
   bool running();
   // Waits for the end, collecting the output; false when the deadline passes first.
   bool waitForExit(std::chrono::milliseconds timeout);
   // The code it exited with, or 128 + the signal that ended it. Only after it has ended.
   int exitStatus() const { return exitStatus_; }
-  // Standard output, or everything the pseudo-terminal received.
+  // Standard output, or everything the pseudo-terminal received; empty where nobody reads.
   const std::string& output() const { return output_; }
   const std::string& errors() const { return errors_; }
   // Collects standard output until it holds a whole line, and returns that line (without its

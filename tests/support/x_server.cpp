@@ -64,26 +64,49 @@ std::optional<std::string> XServer::findWindow(const std::string& title,
   return std::nullopt;
 }
 
-bool XServer::windowExists(const std::string& window) const {
-  const auto result = run({"xdotool", "getwindowname", window});
+bool XServer::succeeds(const std::vector<std::string>& argv) const {
+  const auto result = run(argv);
   return result && result->status == 0;
+}
+
+bool XServer::windowExists(const std::string& window) const {
+  return succeeds({"xdotool", "getwindowname", window});
 }
 
 bool XServer::focus(const std::string& window) const {
-  const auto result = run({"xdotool", "windowfocus", "--sync", window});
-  return result && result->status == 0;
+  return succeeds({"xdotool", "windowfocus", "--sync", window});
 }
 
 bool XServer::typeKeys(const std::string& keys) const {
-  const auto result = run({"xdotool", "key", "--clearmodifiers", keys});
-  return result && result->status == 0;
+  return succeeds({"xdotool", "key", "--clearmodifiers", keys});
 }
 
 bool XServer::placeWindow(const std::string& window, int width, int height) const {
-  const auto moved = run({"xdotool", "windowmove", "--sync", window, "0", "0"});
-  const auto sized = run(
-      {"xdotool", "windowsize", "--sync", window, std::to_string(width), std::to_string(height)});
-  return moved && moved->status == 0 && sized && sized->status == 0;
+  const bool moved = succeeds({"xdotool", "windowmove", "--sync", window, "0", "0"});
+  return succeeds({"xdotool", "windowsize", "--sync", window, std::to_string(width),
+                   std::to_string(height)}) &&
+         moved;
+}
+
+bool XServer::hideWindow(const std::string& window) const {
+  return succeeds({"xdotool", "windowunmap", "--sync", window});
+}
+
+bool XServer::showWindow(const std::string& window) const {
+  return succeeds({"xdotool", "windowmap", "--sync", window});
+}
+
+bool XServer::destroyWindow(const std::string& window) const {
+  return succeeds({"xdotool", "windowclose", window});
+}
+
+bool XServer::killClient(const std::string& window) const {
+  return succeeds({"xkill", "-id", window});
+}
+
+void XServer::kill() {
+  process_->sendSignal(SIGKILL);
+  process_->waitForExit(kServerEndTimeout);
 }
 
 std::optional<RgbImage> XServer::picture(const std::string& window, std::string& error) const {

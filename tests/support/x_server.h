@@ -35,6 +35,17 @@ class XServer {
   bool typeKeys(const std::string& keys) const;
   // Puts the window's top left corner at the screen's and gives it this size.
   bool placeWindow(const std::string& window, int width, int height) const;
+  // Takes the window off the screen, and puts it back (what minimising comes to without a
+  // window manager).
+  bool hideWindow(const std::string& window) const;
+  bool showWindow(const std::string& window) const;
+  // Another client destroys the window (xdotool windowclose).
+  bool destroyWindow(const std::string& window) const;
+  // Another client has the server close the connection of the window's owner (xkill).
+  bool killClient(const std::string& window) const;
+  // The server dies at once, as if it had crashed.
+  void kill();
+
   // A picture of the window's contents (of the part on the screen); nothing, with the reason in
   // `error`, on failure.
   std::optional<RgbImage> picture(const std::string& window, std::string& error) const;
@@ -43,6 +54,8 @@ class XServer {
   XServer(std::unique_ptr<ChildProcess> process, Environment environment)
       : process_(std::move(process)), environment_(std::move(environment)) {}
   std::optional<CommandResult> run(const std::vector<std::string>& argv) const;
+  // Runs the tool and tells whether it ended with status 0.
+  bool succeeds(const std::vector<std::string>& argv) const;
 
   std::unique_ptr<ChildProcess> process_;
   Environment environment_;

@@ -98,7 +98,7 @@ TEST_P(RecordedWindow, ReplaysToTheScreenshotOfThePauseAndToTheEnd) {
   const fs::path directory = freshDirectory(std::string("recorded-") + GetParam().name);
   const fs::path session = directory / "session.txt";
   ASSERT_NO_FATAL_FAILURE(
-      start(GetParam(), Terminal::None,
+      start(GetParam(), Streams::Pipes,
             {"--record", session.string(), "--capture-dir", directory.string()}));
   for (const char* key : {"e", "3", "plus", "7", "period", "z", "8"}) {
     type(key);
@@ -164,7 +164,7 @@ using CaptureWindow = WindowSession;
 TEST_F(CaptureWindow, AScreenshotThatCannotBeWrittenIsReportedAndTheProgramRunsOn) {
   const fs::path directory = freshDirectory("vanishing-capture-dir");
   ASSERT_NO_FATAL_FAILURE(
-      start(kFirstBuild, Terminal::None, {"--capture-dir", directory.string()}));
+      start(kFirstBuild, Streams::Pipes, {"--capture-dir", directory.string()}));
   fs::remove(directory);
   type("F12");
   std::this_thread::sleep_for(500ms);
@@ -184,7 +184,7 @@ TEST_F(CaptureWindow, AScreenshotThatCannotBeWrittenIsReportedAndTheProgramRunsO
 TEST_F(CaptureWindow, AScreenshotWhileTheBreakPromptWaitsShowsThePrompt) {
   const fs::path directory = freshDirectory("prompt");
   ASSERT_NO_FATAL_FAILURE(
-      start(kFirstBuild, Terminal::Pseudo, {"--capture-dir", directory.string()}));
+      start(kFirstBuild, Streams::Terminal, {"--capture-dir", directory.string()}));
   type("ctrl+Pause");
   ASSERT_TRUE(waitForScreen(
       [](const Framebuffer& s) { return showsTextShape(s, 29, "Hit any key to return to system"); },
@@ -209,7 +209,7 @@ TEST_F(CaptureWindow, RateHoldsTheProgramToItsGenerationsPerSecond) {
   const fs::path session = directory / "session.txt";
   const auto started = std::chrono::steady_clock::now();
   ASSERT_NO_FATAL_FAILURE(
-      start(kSecondBuild, Terminal::None, {"--rate", "20", "--record", session.string()}));
+      start(kSecondBuild, Streams::Pipes, {"--rate", "20", "--record", session.string()}));
   std::this_thread::sleep_for(1500ms);
   type("space");
   expectEndsWithStatusZero();

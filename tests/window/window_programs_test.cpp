@@ -161,7 +161,7 @@ using SecondBuildWindow = WindowSession;
 
 // On a terminal the first build's break asks for a key, in the window.
 TEST_F(FirstBuildWindow, CtrlBreakShowsBreakAndThePromptAndWaitsForAKey) {
-  ASSERT_NO_FATAL_FAILURE(start(kFirstBuild, Terminal::Pseudo));
+  ASSERT_NO_FATAL_FAILURE(start(kFirstBuild, Streams::Terminal));
   type("ctrl+Pause");
   const std::optional<Framebuffer> shown = waitForScreen(
       [](const Framebuffer& s) { return showsTextShape(s, 29, "Hit any key to return to system"); },
@@ -178,7 +178,7 @@ TEST_F(FirstBuildWindow, CtrlBreakShowsBreakAndThePromptAndWaitsForAKey) {
 }
 
 TEST_F(SecondBuildWindow, CtrlBreakEndsSilentlyWithoutWaitingForAKey) {
-  ASSERT_NO_FATAL_FAILURE(start(kSecondBuild, Terminal::Pseudo));
+  ASSERT_NO_FATAL_FAILURE(start(kSecondBuild, Streams::Terminal));
   type("ctrl+Pause");
   expectEndsWithStatusZero();
 }

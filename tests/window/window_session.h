@@ -46,6 +46,9 @@ inline Environment forProgram(Environment environment) {
   // is checked for leaks by the core tests, which run without SDL.
   setVariable(environment, "ASAN_OPTIONS", "detect_leaks=0");
 #endif
+#ifdef RUITVLK_TSAN_SUPPRESSIONS
+  setVariable(environment, "TSAN_OPTIONS", "suppressions=" RUITVLK_TSAN_SUPPRESSIONS);
+#endif
   return environment;
 }
 
@@ -71,11 +74,11 @@ class WindowSession : public ::testing::Test {
   }
 
   // Starts the program and waits until its window shows the panel.
-  void start(const Program& program, Terminal terminal = Terminal::None,
+  void start(const Program& program, Streams streams = Streams::Pipes,
              const std::vector<std::string>& arguments = {}) {
     std::vector<std::string> argv{program.path};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    program_ = std::make_unique<ChildProcess>(argv, forProgram(server_->environment()), terminal);
+    program_ = std::make_unique<ChildProcess>(argv, forProgram(server_->environment()), streams);
     const std::optional<std::string> window = server_->findWindow(kWindowTitle, kWindowTimeout);
     ASSERT_TRUE(window) << program.name << " showed no window titled " << kWindowTitle
                         << "; it wrote: " << program_->errors();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command_line/option_table.h"
+#include "console/standard_streams.h"
 #include "pictures/gif_writer.h"
 #include "session/session_file.h"
 #include "tools/replay/replay_output.h"
@@ -18,7 +19,8 @@ using namespace ruitvlk;
 using namespace ruitvlk::replay;
 
 int refuse(const std::string& reason) {
-  std::fprintf(stderr, "ruitvlk-replay: %s\n", reason.c_str());
+  // A reason may quote a file's line or an argument.
+  std::fprintf(stderr, "ruitvlk-replay: %s\n", printableText(reason).c_str());
   return 2;
 }
 
@@ -41,6 +43,7 @@ void compareWithRecording(const ReplayOptions& options, const ReplayResult& resu
 }  // namespace
 
 int main(int argc, char** argv) {
+  prepareStandardStreams();
   const std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = parseReplayOptions(args);
   if (auto* error = std::get_if<std::string>(&parsed)) {

@@ -60,7 +60,7 @@ int initialScale() {
 
 }  // namespace
 
-std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error) {
+std::unique_ptr<SdlDisplay> SdlDisplay::open(const char* programName, std::string& error) {
   const std::string drivers = displayDrivers();
   if (drivers.empty()) {
     error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are unset or empty)";
@@ -85,6 +85,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error) {
   if (!display->createWindow(error)) {
     return nullptr;
   }
+  display->connectionGuard_ = X11ConnectionGuard::forWindow(display->window_, programName);
   display->presenter_ = std::thread(&SdlDisplay::presentPasses, display.get());
   return display;
 }
@@ -127,6 +128,9 @@ void SdlDisplay::destroyWindow() {
   if (window_ != nullptr) {
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+    if (connectionGuard_) {
+      connectionGuard_->settle();
+    }
   }
 }
 

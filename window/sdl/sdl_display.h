@@ -13,6 +13,7 @@
 #include "window/screenshot_writer.h"
 #include "window/sdl/sdl_window_control.h"
 #include "window/sdl/sdl_window_surface.h"
+#include "window/sdl/x11_connection_guard.h"
 #include "window/time_tally.h"
 
 struct SDL_Window;
@@ -23,8 +24,9 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
  public:
   // Starts SDL video, prepares the (still hidden) window and starts the presenter, so that
   // every failure shows before the program starts. On failure returns null and sets `error`
-  // to one line naming the cause.
-  static std::unique_ptr<SdlDisplay> open(std::string& error);
+  // to one line naming the cause. A lost X connection ends the process with a line that
+  // names `programName`.
+  static std::unique_ptr<SdlDisplay> open(const char* programName, std::string& error);
   ~SdlDisplay() override;
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;
@@ -56,6 +58,9 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   // reply, and events that come in meanwhile are read off the connection into SDL's driver,
   // where only a pump finds them.
   unsigned long presentsDone() const { return presentsDone_; }
+  // Watches the X connection for the window's destruction by another client; null where the
+  // window is not on X11.
+  X11ConnectionGuard* connectionGuard() const { return connectionGuard_.get(); }
 
   // What presenting costs the cycle's thread: the passes handed to the presenter, and the
   // waits of showNow.
@@ -75,6 +80,8 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   // The presenter thread: shows each pass or redraw that the handoff brings, until stopped.
   void presentPasses();
 
+  // Outlives the window and SDL itself: closing them may still meet the destroyed window.
+  std::unique_ptr<X11ConnectionGuard> connectionGuard_;
   SDL_Window* window_ = nullptr;
   std::mutex sdlMutex_;
   FrameHandoff handoff_;

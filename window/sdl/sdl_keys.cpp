@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <span>
 #include <thread>
 
 namespace ruitvlk {
@@ -58,7 +59,8 @@ std::optional<KeyEvent> SdlKeySource::waitEvent() {
 }
 
 std::optional<KeyEvent> SdlKeySource::takeEvent() {
-  if (quitRequest_.pending()) {
+  const X11ConnectionGuard* guard = window_.connectionGuard();
+  if (quitRequest_.pending() || (guard != nullptr && guard->windowGone())) {
     return closeEvent();
   }
   if (events_.empty()) {
@@ -90,7 +92,15 @@ bool SdlKeySource::drainQueue(Pump pump) {
     int count = 0;
     while ((count = SDL_PeepEvents(batch.data(), static_cast<int>(batch.size()), SDL_GETEVENT,
                                    SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
-      fetched_.insert(fetched_.end(), batch.begin(), batch.begin() + count);
+      for (const SDL_Event& event : std::span(batch.data(), static_cast<std::size_t>(count))) {
+        // A raw window-system event is only looked at for the window's destruction, and at
+        // once: SDL keeps its message only until its next look at the queue.
+        if (event.type != SDL_SYSWMEVENT) {
+          fetched_.push_back(event);
+        } else if (X11ConnectionGuard* guard = window_.connectionGuard()) {
+          guard->look(event);
+        }
+      }
     }
   }
   for (const SDL_Event& event : fetched_) {

@@ -14,6 +14,7 @@
 
 #include "command_line/option_table.h"
 #include "console/console.h"
+#include "console/standard_streams.h"
 #include "engine/automaton_state.h"
 #include "session/session_recorder.h"
 #include "ui/program_cycle.h"
@@ -140,6 +141,7 @@ class WindowObserver final : public CycleObserver {
 }  // namespace
 
 int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
+  prepareStandardStreams();
   const auto parsed = handleCommandLine(argc, argv, build.programName);
   if (const int* status = std::get_if<int>(&parsed)) {
     return *status;
@@ -148,7 +150,7 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
   // Outlives the window, which hands it screenshots, and writes what waits before it goes.
   ScreenshotWriter screenshots(options.captureDirectory, build.programName);
   std::string error;
-  const std::unique_ptr<SdlDisplay> display = SdlDisplay::open(error);
+  const std::unique_ptr<SdlDisplay> display = SdlDisplay::open(build.programName, error);
   if (!display) {
     std::fprintf(stderr, "%s: %s; use ruitvlk-replay to run without one\n", build.programName,
                  error.c_str());
