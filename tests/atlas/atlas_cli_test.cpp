@@ -18,7 +18,7 @@ using ruitvlk::window_test::ChildProcess;
 using ruitvlk::window_test::CommandResult;
 using ruitvlk::window_test::currentEnvironment;
 using ruitvlk::window_test::runCommand;
-using ruitvlk::window_test::Terminal;
+using ruitvlk::window_test::Streams;
 using namespace std::chrono_literals;
 
 CommandResult atlas(std::vector<std::string> arguments) {
@@ -99,7 +99,7 @@ TEST_F(AtlasCli, ADirectoryWithOtherFilesIsNeverTouched) {
 TEST_F(AtlasCli, ATerminalSeesProgressAndAPipeOnlyTheSummary) {
   const fs::path out = dir_ / "atlas";
   ChildProcess onTerminal({RUITVLK_ATLAS, "--sweeps", "10", "--jobs", "4", "--out", out.string()},
-                          currentEnvironment(), Terminal::Pseudo);
+                          currentEnvironment(), Streams::Terminal);
   ASSERT_TRUE(onTerminal.waitForExit(120s));
   EXPECT_EQ(onTerminal.exitStatus(), 0) << onTerminal.output();
   EXPECT_NE(onTerminal.output().find("rules/s"), std::string::npos) << onTerminal.output();
