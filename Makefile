@@ -1,4 +1,4 @@
-# The project's interface: `make run`, `make test`, `make build`, `make bench`.
+# The project's interface: `make run`, `make test`, `make build`, `make bench`, `make lint`.
 # Each installs what is missing first, then drives CMake.
 
 BUILD_DIR := build
@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUITVLK_WERROR=$(WERROR) $(2)
 
-.PHONY: deps build run test bench asan
+.PHONY: deps build run test bench asan lint
 
 deps:
 	@scripts/install-deps.sh
@@ -21,10 +21,14 @@ run: build
 	@if [ -x $(BUILD_DIR)/ruitvlk ]; then exec $(BUILD_DIR)/ruitvlk; \
 	else echo "build/ruitvlk does not exist yet: the window program is not built." >&2; exit 1; fi
 
-# The whole suite runs twice: in the normal build and under ASan + UBSan.
-test: build asan
+# The whole suite runs twice: in the normal build and under ASan + UBSan, after the lint.
+test: build lint asan
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+# Layout (.clang-format) and names (.clang-tidy) of the project's own files; CI fails on a finding.
+lint: build
+	@JOBS=$(JOBS) scripts/lint.sh $(BUILD_DIR)
 
 asan: deps
 	@$(call CONFIGURE,$(ASAN_DIR),-DRUITVLK_SANITIZE=ON -DRUITVLK_WITH_BENCH=OFF) >/dev/null

@@ -7,5 +7,6 @@
 
 int main(int argc, char** argv) {
   ruitvlk::FirstBuildRandom random(ruitvlk::localMicrosecondsSinceMidnight);
-  return ruitvlk::runWindowProgram(argc, argv, {"ruitvlk", random, ruitvlk::firstBuildBreakPolicy});
+  return ruitvlk::runWindowProgram(argc, argv,
+                                   {"ruitvlk", random, ruitvlk::kFirstBuildBreakPolicy});
 }

@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
   ruitvlk::SecondBuildRandom random(
       [] { return ruitvlk::ticksSinceMidnight(ruitvlk::localMicrosecondsSinceMidnight()); });
   return ruitvlk::runWindowProgram(argc, argv,
-                                   {"ruitvlk2", random, ruitvlk::secondBuildBreakPolicy});
+                                   {"ruitvlk2", random, ruitvlk::kSecondBuildBreakPolicy});
 }

@@ -15,7 +15,7 @@ constexpr int kWarmUpSweeps = 300;
 BenchConsole::BenchConsole()
     : random_([] { return kNoon; }),
       console_(std::make_unique<Console>(ConsoleParts{display_, keys_, random_, breakRequest_,
-                                                      firstBuildBreakPolicy,
+                                                      kFirstBuildBreakPolicy,
                                                       /*redirected=*/true})) {
   console_->seedFromClock();
   console_->setGraphicsMode();

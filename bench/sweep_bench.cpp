@@ -32,7 +32,7 @@ void referenceSweep(benchmark::State& st, char geval) {
 }
 
 // sweep/a .. sweep/i and referenceSweep/a .. referenceSweep/i, in the order of the letters.
-const bool registered = [] {
+const bool kRegistered = [] {
   for (const char geval : kCaseLetters) {
     benchmark::RegisterBenchmark((std::string("sweep/") + geval).c_str(), sweep, geval)
         ->Unit(benchmark::kMicrosecond);

@@ -138,12 +138,12 @@ void keepToThisProcessor() {
 // while the other waits, and each goes on where it stopped.
 class Turns {
  public:
-  enum Side { kWindow, kHeadless };
+  enum class Side { Window, Headless };
 
   // Gives the turn to the other side and waits until it comes back or the benchmark is over.
   void handOver(Side side) {
     std::unique_lock lock(mutex_);
-    turn_ = side == kWindow ? kHeadless : kWindow;
+    turn_ = side == Side::Window ? Side::Headless : Side::Window;
     changed_.notify_all();
     changed_.wait(lock, [&] { return turn_ == side || over_; });
   }
@@ -164,7 +164,7 @@ class Turns {
  private:
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  Side turn_ = kWindow;
+  Side turn_ = Side::Window;
   bool over_ = false;
 };
 
@@ -175,14 +175,14 @@ Measured runHeadless(Turns& turns) {
   ScriptedKeySource noKeys;
   FirstBuildRandom random(noon);
   BreakRequest breakRequest;
-  Console console({display, noKeys, random, breakRequest, firstBuildBreakPolicy, true});
+  Console console({display, noKeys, random, breakRequest, kFirstBuildBreakPolicy, true});
   SlicedRun slices(console, Clock::duration::max(), [&] {
-    turns.handOver(Turns::kHeadless);
+    turns.handOver(Turns::Side::Headless);
     if (turns.over()) {
       console.endProgram(EndReason::Script);
     }
   });
-  turns.waitForTurn(Turns::kHeadless);
+  turns.waitForTurn(Turns::Side::Headless);
   if (!turns.over()) {
     run(console, slices);
   }
@@ -204,11 +204,11 @@ int benchmark(Clock::duration length) {
   // elsewhere.
   keepToThisProcessor();
   FirstBuildRandom random(noon);
-  Console console({*display, keys, random, breakRequest, firstBuildBreakPolicy, true});
+  Console console({*display, keys, random, breakRequest, kFirstBuildBreakPolicy, true});
   Turns turns;
   Measured headless;
   std::thread headlessThread([&] { headless = runHeadless(turns); });
-  SlicedRun window(console, length, [&] { turns.handOver(Turns::kWindow); });
+  SlicedRun window(console, length, [&] { turns.handOver(Turns::Side::Window); });
   run(console, window);
   turns.end();
   headlessThread.join();

@@ -6,7 +6,7 @@
 
 namespace ruitvlk {
 
-inline constexpr BreakPolicy firstBuildBreakPolicy{true, true};
-inline constexpr BreakPolicy secondBuildBreakPolicy{false, false};
+inline constexpr BreakPolicy kFirstBuildBreakPolicy{true, true};
+inline constexpr BreakPolicy kSecondBuildBreakPolicy{false, false};
 
 }  // namespace ruitvlk

@@ -76,7 +76,8 @@ float firstBuildClock(std::int64_t microseconds) {
 
 std::uint32_t ticksSinceMidnight(std::int64_t microseconds) {
   // A whole day times 1193180 stays far below 2^63.
-  return static_cast<std::uint32_t>(microseconds * 1'193'180 / (std::int64_t{65'536} * 1'000'000));
+  const std::int64_t ticks = microseconds * 1'193'180 / (std::int64_t{65'536} * 1'000'000);
+  return static_cast<std::uint32_t>(ticks % kTicksPerDay);
 }
 
 ExtendedReal secondBuildClock(std::uint32_t ticks) {

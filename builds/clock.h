@@ -15,12 +15,14 @@ std::int64_t localMicrosecondsSinceMidnight();
 // hundredths divided by 100 (23:59:59.99 gives 86399.99f).
 float firstBuildClock(std::int64_t microseconds);
 
-// Whole timer ticks since midnight, at 1193180 / 65536 = 18.20648193359375 ticks a second,
-// rounded down exactly (23:59:59.99 gives 1573039).
-std::uint32_t ticksSinceMidnight(std::int64_t microseconds);
+// The timer ticks of one day: the tick counter runs from 0 to kTicksPerDay - 1 and starts
+// again at 0 when it reaches kTicksPerDay.
+inline constexpr std::uint32_t kTicksPerDay = 1'573'040;
 
-// The tick count of the last tick of a day.
-inline constexpr std::uint32_t kLastTickOfDay = 1'573'040;
+// Whole timer ticks since midnight, at 1193180 / 65536 = 18.20648193359375 ticks a second,
+// rounded down exactly (23:59:59.99 gives 1573039). A real day is 0.038 ticks longer than
+// kTicksPerDay, so its last 2.1 ms already read 0, as on the machine whose counter this is.
+std::uint32_t ticksSinceMidnight(std::int64_t microseconds);
 
 // A real number mantissa * 2^exponent with a 64-bit mantissa, as an x87 extended real holds
 // it; kept in integers so that every platform computes it alike. A non-zero value has the

@@ -36,8 +36,8 @@ void paintRow(std::uint8_t* left, std::uint32_t colour) {
 // kRows rows of a box `width` wide, from topLeft down.
 template <int kRows>
 void paintBox(std::uint8_t* topLeft, int width, std::uint32_t colour) {
-  [&]<int... row>(std::integer_sequence<int, row...>) {
-    (paintRow(topLeft + row * kScreenWidth, width, colour), ...);
+  [&]<int... kRow>(std::integer_sequence<int, kRow...>) {
+    (paintRow(topLeft + kRow * kScreenWidth, width, colour), ...);
   }
   (std::make_integer_sequence<int, kRows>{});
 }
@@ -47,8 +47,8 @@ void paintBox(std::uint8_t* topLeft, int width, std::uint32_t colour) {
 // change from box to box.
 template <int kWidth>
 void paintFiveOrSixRows(std::uint8_t* topLeft, int rows, std::uint32_t colour, SpareRow& spare) {
-  [&]<int... row>(std::integer_sequence<int, row...>) {
-    (paintRow<kWidth>(topLeft + row * kScreenWidth, colour), ...);
+  [&]<int... kRow>(std::integer_sequence<int, kRow...>) {
+    (paintRow<kWidth>(topLeft + kRow * kScreenWidth, colour), ...);
   }
   (std::make_integer_sequence<int, 5>{});
   paintRow<kWidth>(rows == 6 ? topLeft + 5 * kScreenWidth : spare, colour);

@@ -5,9 +5,9 @@
 namespace ruitvlk {
 
 const Glyph& glyphFor(unsigned char c) {
-  static constexpr Glyph blank{};
+  static constexpr Glyph kBlank{};
   if (c < kFirstGlyph || c > kLastGlyph) {
-    return blank;
+    return kBlank;
   }
   return kPrintableGlyphs[c - kFirstGlyph];
 }

@@ -14,7 +14,7 @@ struct Rgb {
 
 inline constexpr int kColourCount = 16;
 
-inline constexpr std::array<Rgb, kColourCount> standardPalette{{
+inline constexpr std::array<Rgb, kColourCount> kStandardPalette{{
     {0x00, 0x00, 0x00},
     {0x00, 0x00, 0xAA},
     {0x00, 0xAA, 0x00},

@@ -27,7 +27,9 @@ struct CellGrid {
 // Entry k is 0 (Off) or stateColour[k] (On).
 using StateTable = std::array<float, kStateCount>;
 
-// The colour that each table entry takes when On. Colours 7 and 8 are not among them.
+// The colour that each table entry takes when On. Colours 7 and 8 are not among them. It keeps
+// the program's own word rather than the kName of other constants.
+// NOLINTNEXTLINE(readability-identifier-naming)
 inline constexpr StateTable stateColour{1, 2, 3, 4, 5, 6, 9, 10, 11};
 
 // The eight case letters, in the order in which they are tried.

@@ -113,7 +113,7 @@ bool writeIndexedPng(const std::string& path, int width, int height,
 }
 
 bool writeScreenPng(const std::string& path, const Framebuffer& framebuffer, std::string& error) {
-  return writeIndexedPng(path, kScreenWidth, kScreenHeight, framebuffer.pixels, standardPalette,
+  return writeIndexedPng(path, kScreenWidth, kScreenHeight, framebuffer.pixels, kStandardPalette,
                          error);
 }
 

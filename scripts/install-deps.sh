@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config       # compiler and build
+  clang-format clang-tidy python3 # lint (layout, names) and the layer table
   libgtest-dev libbenchmark-dev   # tests and benchmarks
   libpng-dev                      # screen pictures
   libsdl2-dev libx11-dev          # the window; its keys are watched on the X connection

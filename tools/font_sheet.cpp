@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   ruitvlk::drawSampleTexts(canvas);
   std::string error;
   if (!ruitvlk::writeIndexedPng(argv[1], ruitvlk::kSheetWidth, ruitvlk::kSheetHeight, canvas.pixels,
-                                ruitvlk::standardPalette, error)) {
+                                ruitvlk::kStandardPalette, error)) {
     std::fprintf(stderr, "ruitvlk-font-sheet: %s\n", error.c_str());
     return 1;
   }

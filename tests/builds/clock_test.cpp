@@ -47,7 +47,9 @@ TEST(TicksSinceMidnight, RoundsDownExactlyAtTickBoundaries) {
       {43'199'998'927, 786'519},
       {43'199'998'928, 786'520},
       {at(23, 59, 59, 990'000), 1'573'039},
-      {kMicrosecondsPerDay - 1, kLastTickOfDay},
+      {kMicrosecondsPerDay - 2'146, kTicksPerDay - 1},
+      {kMicrosecondsPerDay - 2'145, 0},  // the counter has started the next day
+      {kMicrosecondsPerDay - 1, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ticksSinceMidnight(c.microseconds), c.ticks) << c.microseconds;
@@ -72,7 +74,7 @@ TEST(SecondBuildClock, ProductRoundedToSixtyFourBitsThenToSingle) {
       {12'345, {0xA983889F74A065DE, -54}, 0x44298389},
       {786'520, {0xA8BFFFB9B203AE18, -48}, 0x4728C000},  // noon: 43200.0f
       {1'573'039, {0xA8BFF8B1E59521D8, -47}, 0x47A8BFF9},
-      {kLastTickOfDay, {0xA8BFFFB9B203AE18, -47}, 0x47A8C000},
+      {kTicksPerDay, {0xA8BFFFB9B203AE18, -47}, 0x47A8C000},
   };
   for (const auto& c : cases) {
     const ExtendedReal value = secondBuildClock(c.ticks);
@@ -117,13 +119,13 @@ TEST(SecondBuildClock, MatchesExtendedPrecisionForEveryTickOfTheDay) {
       }
       return true;
     };
-    for (std::uint32_t ticks = 0; ticks <= kLastTickOfDay; ++ticks) {
+    for (std::uint32_t ticks = 0; ticks < kTicksPerDay; ++ticks) {
       if (!check(ticks)) {
         return;
       }
     }
     // Far beyond one day the exact product needs up to 85 bits.
-    for (std::uint64_t ticks = kLastTickOfDay; ticks <= 0xFFFF'FFFF; ticks += 999'983) {
+    for (std::uint64_t ticks = kTicksPerDay; ticks <= 0xFFFF'FFFF; ticks += 999'983) {
       check(static_cast<std::uint32_t>(ticks));
     }
     check(0xFFFF'FFFF);

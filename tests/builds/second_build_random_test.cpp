@@ -67,7 +67,7 @@ TEST(SecondBuildRandom, DrawsKeepAllThirtyOneBits) {
 TEST(TicksForDrawRoundingToOne, FindsTheSmallestTickCountForEachDraw) {
   constexpr std::uint64_t kDraws = 100;
   std::map<std::uint64_t, std::uint32_t> smallest;
-  for (std::uint32_t ticks = 0; ticks <= kLastTickOfDay; ++ticks) {
+  for (std::uint32_t ticks = 0; ticks < kTicksPerDay; ++ticks) {
     SecondBuildRandom random = atTicks(ticks);
     random.seedFromClock();
     for (std::uint64_t n = 1; n <= kDraws; ++n) {

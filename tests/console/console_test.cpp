@@ -15,8 +15,8 @@ namespace {
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  Console& makeConsole(BreakPolicy policy = firstBuildBreakPolicy, bool redirected = true) {
-    console_.emplace(ConsoleParts{display, keys, random, breakRequest, policy, redirected});
+  Console& makeConsole(BreakPolicy policy = kFirstBuildBreakPolicy, bool redirected = true) {
+    console_.emplace(ConsoleParts{display_, keys_, random_, breakRequest_, policy, redirected});
     return *console_;
   }
 
@@ -31,10 +31,10 @@ class ConsoleTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  HeadlessDisplay display;
-  ScriptedKeySource keys;
-  FirstBuildRandom random{[] { return std::int64_t{0}; }};
-  BreakRequest breakRequest;
+  HeadlessDisplay display_;
+  ScriptedKeySource keys_;
+  FirstBuildRandom random_{[] { return std::int64_t{0}; }};
+  BreakRequest breakRequest_;
 
  private:
   std::optional<Console> console_;
@@ -66,9 +66,9 @@ TEST_F(ConsoleTest, PollKeyTakesTypedKeysOldestFirstUpToTheQueueBound) {
   Console& console = makeConsole();
   EXPECT_EQ(console.pollKey(), "");
   for (int i = 0; i < 16; ++i) {
-    keys.type(keyEvent(std::string(1, static_cast<char>('a' + i))));
+    keys_.type(keyEvent(std::string(1, static_cast<char>('a' + i))));
   }
-  keys.type(modifierEvent());
+  keys_.type(modifierEvent());
   for (int i = 0; i < 15; ++i) {
     EXPECT_EQ(console.pollKey(), std::string(1, static_cast<char>('a' + i)));
   }
@@ -77,87 +77,87 @@ TEST_F(ConsoleTest, PollKeyTakesTypedKeysOldestFirstUpToTheQueueBound) {
 
 TEST_F(ConsoleTest, KeysQueuedBeforeTheWaitDoNotEndIt) {
   Console& console = makeConsole();
-  keys.type(keyEvent("a"));
-  keys.type(keyEvent("b"));
-  keys.scheduleForWait(keyEvent("c"));
-  keys.scheduleForWait(keyEvent("d"));
+  keys_.type(keyEvent("a"));
+  keys_.type(keyEvent("b"));
+  keys_.scheduleForWait(keyEvent("c"));
+  keys_.scheduleForWait(keyEvent("d"));
   console.waitKeyDown();
-  EXPECT_EQ(display.calls().showNow, 1);
+  EXPECT_EQ(display_.calls().showNow, 1);
   // The key that ended the wait stays queued behind the older ones; later ones wait.
   EXPECT_EQ(console.pollKey(), "a");
   EXPECT_EQ(console.pollKey(), "b");
   EXPECT_EQ(console.pollKey(), "c");
   EXPECT_EQ(console.pollKey(), "");
-  EXPECT_FALSE(keys.usedUp());
+  EXPECT_FALSE(keys_.usedUp());
 }
 
 TEST_F(ConsoleTest, AWaitEndedByAModifierQueuesNothing) {
   Console& console = makeConsole();
-  keys.scheduleForWait(modifierEvent());
-  keys.scheduleForWait(keyEvent("x"));
+  keys_.scheduleForWait(modifierEvent());
+  keys_.scheduleForWait(keyEvent("x"));
   console.waitKeyDown();
   EXPECT_EQ(console.pollKey(), "");
 }
 
 TEST_F(ConsoleTest, ABreakEndsTheWaitAndIsActedOnAtTheNextKeyTake) {
-  Console& console = makeConsole(secondBuildBreakPolicy);
-  keys.type(keyEvent("a"));
-  keys.scheduleForWait(breakEvent());
+  Console& console = makeConsole(kSecondBuildBreakPolicy);
+  keys_.type(keyEvent("a"));
+  keys_.scheduleForWait(breakEvent());
   console.waitKeyDown();
-  EXPECT_TRUE(breakRequest.pending());
+  EXPECT_TRUE(breakRequest_.pending());
   EXPECT_EQ(endOf([&] { console.pollKey(); }), EndReason::Break);
 }
 
 TEST_F(ConsoleTest, AUsedUpScriptEndsTheWait) {
   Console& console = makeConsole();
-  keys.type(keyEvent("a"));
+  keys_.type(keyEvent("a"));
   console.setGraphicsMode();
   EXPECT_EQ(endOf([&] { console.waitKeyDown(); }), EndReason::Script);
-  EXPECT_FALSE(display.inGraphicsMode());
+  EXPECT_FALSE(display_.inGraphicsMode());
 }
 
 TEST_F(ConsoleTest, AClosedWindowEndsLikeTheSpaceBar) {
   Console& console = makeConsole();
-  keys.type(keyEvent("a"));
-  keys.type(closeEvent());
+  keys_.type(keyEvent("a"));
+  keys_.type(closeEvent());
   EXPECT_EQ(endOf([&] { console.pollKey(); }), EndReason::Space);
 }
 
 TEST_F(ConsoleTest, OnlyTakingAKeyLooksAtTheBreakRequest) {
-  Console& console = makeConsole(secondBuildBreakPolicy);
-  breakRequest.set();
+  Console& console = makeConsole(kSecondBuildBreakPolicy);
+  breakRequest_.set();
   EXPECT_EQ(console.pollKey(), "");
-  EXPECT_TRUE(breakRequest.pending());
-  keys.type(keyEvent("a"));
-  keys.type(keyEvent("b"));
+  EXPECT_TRUE(breakRequest_.pending());
+  keys_.type(keyEvent("a"));
+  keys_.type(keyEvent("b"));
   EXPECT_EQ(endOf([&] { console.pollKey(); }), EndReason::Break);
-  EXPECT_FALSE(breakRequest.pending());
+  EXPECT_FALSE(breakRequest_.pending());
   // The key about to be taken and the one behind it are both discarded.
   EXPECT_EQ(console.pollKey(), "");
 }
 
 TEST_F(ConsoleTest, SecondBuildActsOnlyAtPanelTextAndKeyTakesAndWritesNothing) {
-  Console& console = makeConsole(secondBuildBreakPolicy, /*redirected=*/false);
+  Console& console = makeConsole(kSecondBuildBreakPolicy, /*redirected=*/false);
   console.setGraphicsMode();
   console.writeText("ab", true);
-  keys.type(keyEvent("a"));
-  keys.scheduleForWait(keyEvent("x"));
-  breakRequest.set();
+  keys_.type(keyEvent("a"));
+  keys_.scheduleForWait(keyEvent("x"));
+  breakRequest_.set();
 
   console.stepCheck()();
   console.checkBreak(CheckPoint::Step);
-  EXPECT_TRUE(breakRequest.pending());
+  EXPECT_TRUE(breakRequest_.pending());
 
   const Framebuffer before = console.screen().framebuffer();
   EXPECT_EQ(endOf([&] { console.checkBreak(CheckPoint::PanelText); }), EndReason::Break);
   EXPECT_EQ(console.screen().framebuffer(), before);
   EXPECT_EQ(console.screen().cursorRow(), 2);
   EXPECT_EQ(console.screen().cursorColumn(), 1);
-  EXPECT_EQ(display.calls().pauseMoment, 0);
-  EXPECT_FALSE(display.inGraphicsMode());
-  EXPECT_FALSE(breakRequest.pending());
+  EXPECT_EQ(display_.calls().pauseMoment, 0);
+  EXPECT_FALSE(display_.inGraphicsMode());
+  EXPECT_FALSE(breakRequest_.pending());
   EXPECT_EQ(console.pollKey(), "");  // the typed key was discarded
-  EXPECT_FALSE(keys.usedUp());       // and no key was awaited
+  EXPECT_FALSE(keys_.usedUp());      // and no key was awaited
 }
 
 TEST_F(ConsoleTest, WithoutARequestNoCheckPointDoesAnything) {
@@ -168,68 +168,68 @@ TEST_F(ConsoleTest, WithoutARequestNoCheckPointDoesAnything) {
 }
 
 TEST_F(ConsoleTest, FirstBuildWritesBreakAtTheCursorAndEndsAtOnceWhenRedirected) {
-  Console& console = makeConsole(firstBuildBreakPolicy, /*redirected=*/true);
+  Console& console = makeConsole(kFirstBuildBreakPolicy, /*redirected=*/true);
   console.setGraphicsMode();
   // Paint under the text so that the repainted cells show even with blank glyphs.
   console.fillBox(0, 0, 639, 479, 5);
   console.setTextColour(12);
   console.moveCursor(28, 1);
-  keys.type(keyEvent("a"));
-  keys.scheduleForWait(keyEvent("x"));
-  breakRequest.set();
+  keys_.type(keyEvent("a"));
+  keys_.scheduleForWait(keyEvent("x"));
+  breakRequest_.set();
 
   EXPECT_EQ(endOf([&] { console.stepCheck()(); }), EndReason::Break);
   EXPECT_EQ(console.screen().cursorRow(), 28);
   EXPECT_EQ(console.screen().cursorColumn(), 8);
   EXPECT_TRUE(showsText(console.screen(), 28, 1, "*Break*", 12));
   EXPECT_EQ(console.screen().framebuffer().at(7 * kGlyphWidth, 27 * kGlyphHeight), 5);
-  EXPECT_EQ(display.calls().pauseMoment, 0);
-  EXPECT_FALSE(keys.usedUp());
+  EXPECT_EQ(display_.calls().pauseMoment, 0);
+  EXPECT_FALSE(keys_.usedUp());
   EXPECT_EQ(console.pollKey(), "");
 }
 
 TEST_F(ConsoleTest, FirstBuildOnATerminalPromptsAndWaitsForOneKey) {
-  Console& console = makeConsole(firstBuildBreakPolicy, /*redirected=*/false);
+  Console& console = makeConsole(kFirstBuildBreakPolicy, /*redirected=*/false);
   console.setGraphicsMode();
   console.setTextColour(15);
   console.moveCursor(28, 1);
-  keys.type(keyEvent("a"));  // typed before the prompt: does not answer it
-  keys.scheduleForWait(modifierEvent());
-  keys.scheduleForWait(breakEvent());
-  keys.scheduleForWait(keyEvent("q"));  // the answer
-  keys.scheduleForWait(keyEvent("z"));
-  breakRequest.set();
+  keys_.type(keyEvent("a"));  // typed before the prompt: does not answer it
+  keys_.scheduleForWait(modifierEvent());
+  keys_.scheduleForWait(breakEvent());
+  keys_.scheduleForWait(keyEvent("q"));  // the answer
+  keys_.scheduleForWait(keyEvent("z"));
+  breakRequest_.set();
 
   EXPECT_EQ(endOf([&] { console.checkBreak(CheckPoint::KeyTake); }), EndReason::Break);
   EXPECT_TRUE(showsText(console.screen(), 28, 1, "*Break*", 15));
   EXPECT_TRUE(showsText(console.screen(), 29, 1, "Hit any key to return to system", 15));
   EXPECT_EQ(console.screen().cursorRow(), 30);
   EXPECT_EQ(console.screen().cursorColumn(), 1);
-  EXPECT_EQ(display.calls().pauseMoment, 1);
-  EXPECT_FALSE(display.inGraphicsMode());
+  EXPECT_EQ(display_.calls().pauseMoment, 1);
+  EXPECT_FALSE(display_.inGraphicsMode());
   // "z" is still to come: the wait ended at "q", which was neither queued nor acted on.
-  EXPECT_EQ(keys.waitEvent()->value, "z");
+  EXPECT_EQ(keys_.waitEvent()->value, "z");
   EXPECT_EQ(console.pollKey(), "");
 }
 
 TEST_F(ConsoleTest, ThePromptEndsWhenNoKeyCanCome) {
-  Console& console = makeConsole(firstBuildBreakPolicy, /*redirected=*/false);
-  keys.scheduleForWait(modifierEvent());
-  breakRequest.set();
+  Console& console = makeConsole(kFirstBuildBreakPolicy, /*redirected=*/false);
+  keys_.scheduleForWait(modifierEvent());
+  breakRequest_.set();
   EXPECT_EQ(endOf([&] { console.checkBreak(CheckPoint::PanelText); }), EndReason::Break);
-  EXPECT_TRUE(keys.usedUp());
+  EXPECT_TRUE(keys_.usedUp());
 }
 
 TEST_F(ConsoleTest, EndProgramShowsTheLastScreenAndLeavesTheGraphicsMode) {
   Console& console = makeConsole();
   console.setGraphicsMode();
-  EXPECT_TRUE(display.inGraphicsMode());
+  EXPECT_TRUE(display_.inGraphicsMode());
   console.fillBox(0, 0, 10, 10, 3);
   const Framebuffer last = console.screen().framebuffer();
   EXPECT_EQ(endOf([&] { console.endProgram(EndReason::Space); }), EndReason::Space);
-  EXPECT_FALSE(display.inGraphicsMode());
-  EXPECT_EQ(display.calls().showNow, 1);
-  EXPECT_EQ(display.calls().leaveGraphicsMode, 1);
+  EXPECT_FALSE(display_.inGraphicsMode());
+  EXPECT_EQ(display_.calls().showNow, 1);
+  EXPECT_EQ(display_.calls().leaveGraphicsMode, 1);
   EXPECT_EQ(console.screen().framebuffer(), last);
 }
 
@@ -238,7 +238,7 @@ TEST_F(ConsoleTest, TheModeSwitchAndClearScreenClearPixelsAndCursor) {
   console.fillBox(0, 0, 639, 479, 7);
   console.moveCursor(10, 10);
   console.setGraphicsMode();
-  EXPECT_EQ(display.calls().enterGraphicsMode, 1);
+  EXPECT_EQ(display_.calls().enterGraphicsMode, 1);
   EXPECT_EQ(console.screen().framebuffer(), Framebuffer{});
   EXPECT_EQ(console.screen().cursorRow(), 1);
   console.fillBox(0, 0, 639, 479, 7);

@@ -39,8 +39,8 @@ constexpr Rect kWholeScreen{0, kScreenWidth - 1, 0, kScreenHeight - 1};
 
 class GridWindow : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(screen.setWindow(-26.667f, 105.0f, 106.67f, 0.0f)); }
-  Screen screen;
+  void SetUp() override { ASSERT_TRUE(screen_.setWindow(-26.667f, 105.0f, 106.67f, 0.0f)); }
+  Screen screen_;
 };
 
 TEST_F(GridWindow, MapsWholeCoordinatesToTheirPixels) {
@@ -52,24 +52,24 @@ TEST_F(GridWindow, MapsWholeCoordinatesToTheirPixels) {
   const Mapping mappings[] = {{0, 128, 479},  {1, 133, 474},  {2, 137, 470},  {50, 367, 251},
                               {51, 372, 246}, {100, 607, 23}, {101, 612, 18}, {102, 617, 14}};
   for (const Mapping& m : mappings) {
-    EXPECT_EQ(screen.window().pixelColumn(m.coordinate), m.column) << "x " << m.coordinate;
-    EXPECT_EQ(screen.window().pixelRow(m.coordinate), m.row) << "y " << m.coordinate;
+    EXPECT_EQ(screen_.window().pixelColumn(m.coordinate), m.column) << "x " << m.coordinate;
+    EXPECT_EQ(screen_.window().pixelRow(m.coordinate), m.row) << "y " << m.coordinate;
   }
 }
 
 TEST_F(GridWindow, BoxCoversBothMappedCornersAndNothingElse) {
-  screen.fillBox(0, 0, 1, 1, 4);
-  EXPECT_EQ(pixelsOff(screen.framebuffer(), {128, 133, 474, 479}, 4), 0);
-  screen.clear();
+  screen_.fillBox(0, 0, 1, 1, 4);
+  EXPECT_EQ(pixelsOff(screen_.framebuffer(), {128, 133, 474, 479}, 4), 0);
+  screen_.clear();
   // Corners in the other order give the same box.
-  screen.fillBox(102, 102, 101, 101, 11);
-  EXPECT_EQ(pixelsOff(screen.framebuffer(), {612, 617, 14, 18}, 11), 0);
+  screen_.fillBox(102, 102, 101, 101, 11);
+  EXPECT_EQ(pixelsOff(screen_.framebuffer(), {612, 617, 14, 18}, 11), 0);
 }
 
 TEST_F(GridWindow, CornersInEitherOrderGiveTheSameWindow) {
   Screen flipped;
   ASSERT_TRUE(flipped.setWindow(106.67f, 0.0f, -26.667f, 105.0f));
-  const WorldWindow& a = screen.window();
+  const WorldWindow& a = screen_.window();
   const WorldWindow& b = flipped.window();
   EXPECT_EQ(a.xmin, double{-26.667f});
   EXPECT_EQ(a.ymax, 105.0);
@@ -79,14 +79,14 @@ TEST_F(GridWindow, CornersInEitherOrderGiveTheSameWindow) {
 }
 
 TEST_F(GridWindow, RefusedWindowChangesNothing) {
-  const WorldWindow before = screen.window();
+  const WorldWindow before = screen_.window();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  EXPECT_FALSE(screen.setWindow(3, 0, 3, 10));
-  EXPECT_FALSE(screen.setWindow(0, 7, 10, 7));
-  EXPECT_FALSE(screen.setWindow(nan, 0, 10, 10));
-  EXPECT_FALSE(screen.setWindow(0, 0, 10, inf));
-  const WorldWindow& after = screen.window();
+  EXPECT_FALSE(screen_.setWindow(3, 0, 3, 10));
+  EXPECT_FALSE(screen_.setWindow(0, 7, 10, 7));
+  EXPECT_FALSE(screen_.setWindow(nan, 0, 10, 10));
+  EXPECT_FALSE(screen_.setWindow(0, 0, 10, inf));
+  const WorldWindow& after = screen_.window();
   EXPECT_EQ(std::tie(before.xmin, before.xmax, before.ymin, before.ymax, before.sx, before.sy),
             std::tie(after.xmin, after.xmax, after.ymin, after.ymax, after.sx, after.sy));
 }
@@ -134,7 +134,7 @@ TEST(FillBox, KeepsColoursWithinThePalette) {
 class Text : public ::testing::Test {
  protected:
   static constexpr int kBackground = 6;
-  void SetUp() override { screen.fillBox(0, 0, 639, 479, kBackground); }
+  void SetUp() override { screen_.fillBox(0, 0, 639, 479, kBackground); }
 
   // The cell at (row, column) shows glyph c in ink on colour 0.
   void expectCell(int row, int column, unsigned char c, int ink) const {
@@ -143,8 +143,8 @@ class Text : public ::testing::Test {
     for (int y = 0; y < kGlyphHeight; ++y) {
       for (int x = 0; x < kGlyphWidth; ++x) {
         const int expected = (glyph[y] & (0x80 >> x)) != 0 ? ink : 0;
-        off += screen.framebuffer().at((column - 1) * kGlyphWidth + x,
-                                       (row - 1) * kGlyphHeight + y) != expected
+        off += screen_.framebuffer().at((column - 1) * kGlyphWidth + x,
+                                        (row - 1) * kGlyphHeight + y) != expected
                    ? 1
                    : 0;
       }
@@ -161,22 +161,22 @@ class Text : public ::testing::Test {
         for (const auto& [r, c] : cells) {
           inCell = inCell || (row / kGlyphHeight + 1 == r && column / kGlyphWidth + 1 == c);
         }
-        touched += !inCell && screen.framebuffer().at(column, row) != kBackground ? 1 : 0;
+        touched += !inCell && screen_.framebuffer().at(column, row) != kBackground ? 1 : 0;
       }
     }
     return touched;
   }
 
-  Screen screen;
+  Screen screen_;
 };
 
 TEST_F(Text, PaintsWholeCellsAndMovesTheCursor) {
-  screen.setTextColour(14);
-  screen.moveCursor(3, 5);
-  screen.writeText("Ab", false);
-  EXPECT_EQ(std::pair(screen.cursorRow(), screen.cursorColumn()), std::pair(3, 7));
-  screen.writeText("%", true);
-  EXPECT_EQ(std::pair(screen.cursorRow(), screen.cursorColumn()), std::pair(4, 1));
+  screen_.setTextColour(14);
+  screen_.moveCursor(3, 5);
+  screen_.writeText("Ab", false);
+  EXPECT_EQ(std::pair(screen_.cursorRow(), screen_.cursorColumn()), std::pair(3, 7));
+  screen_.writeText("%", true);
+  EXPECT_EQ(std::pair(screen_.cursorRow(), screen_.cursorColumn()), std::pair(4, 1));
   expectCell(3, 5, 'A', 14);
   expectCell(3, 6, 'b', 14);
   expectCell(3, 7, '%', 14);
@@ -185,47 +185,47 @@ TEST_F(Text, PaintsWholeCellsAndMovesTheCursor) {
 }
 
 TEST_F(Text, BareLineBreakPaintsNothing) {
-  screen.moveCursor(10, 40);
-  screen.writeText("", true);
-  EXPECT_EQ(std::pair(screen.cursorRow(), screen.cursorColumn()), std::pair(11, 1));
+  screen_.moveCursor(10, 40);
+  screen_.writeText("", true);
+  EXPECT_EQ(std::pair(screen_.cursorRow(), screen_.cursorColumn()), std::pair(11, 1));
   EXPECT_EQ(touchedOutside({}), 0);
 }
 
 TEST_F(Text, WrapsPastColumn80AndDropsTextBelowRow30) {
-  screen.moveCursor(1, 80);
-  screen.writeText("XY", false);
+  screen_.moveCursor(1, 80);
+  screen_.writeText("XY", false);
   expectCell(1, 80, 'X', 15);
   expectCell(2, 1, 'Y', 15);
-  EXPECT_EQ(std::pair(screen.cursorRow(), screen.cursorColumn()), std::pair(2, 2));
-  screen.moveCursor(30, 80);
-  screen.writeText("Z!?", true);
-  screen.writeText("more", true);
+  EXPECT_EQ(std::pair(screen_.cursorRow(), screen_.cursorColumn()), std::pair(2, 2));
+  screen_.moveCursor(30, 80);
+  screen_.writeText("Z!?", true);
+  screen_.writeText("more", true);
   expectCell(30, 80, 'Z', 15);
   EXPECT_EQ(touchedOutside({{1, 80}, {2, 1}, {30, 80}}), 0);
-  EXPECT_EQ(screen.cursorRow(), kTextRows + 1);
+  EXPECT_EQ(screen_.cursorRow(), kTextRows + 1);
 }
 
 TEST_F(Text, MoveCursorClampsToTheTextGrid) {
-  screen.moveCursor(0, 100);
-  EXPECT_EQ(std::pair(screen.cursorRow(), screen.cursorColumn()), std::pair(1, 80));
-  screen.moveCursor(40, -3);
-  EXPECT_EQ(std::pair(screen.cursorRow(), screen.cursorColumn()), std::pair(30, 1));
+  screen_.moveCursor(0, 100);
+  EXPECT_EQ(std::pair(screen_.cursorRow(), screen_.cursorColumn()), std::pair(1, 80));
+  screen_.moveCursor(40, -3);
+  EXPECT_EQ(std::pair(screen_.cursorRow(), screen_.cursorColumn()), std::pair(30, 1));
 }
 
 TEST_F(Text, ClearBlanksTheScreenAndHomesTheCursorButKeepsTheColour) {
-  screen.setTextColour(13);
-  screen.moveCursor(12, 34);
-  screen.clear();
-  EXPECT_EQ(pixelsOff(screen.framebuffer(), kWholeScreen, 0), 0);
-  EXPECT_EQ(std::pair(screen.cursorRow(), screen.cursorColumn()), std::pair(1, 1));
-  EXPECT_EQ(screen.textColour(), 13);
+  screen_.setTextColour(13);
+  screen_.moveCursor(12, 34);
+  screen_.clear();
+  EXPECT_EQ(pixelsOff(screen_.framebuffer(), kWholeScreen, 0), 0);
+  EXPECT_EQ(std::pair(screen_.cursorRow(), screen_.cursorColumn()), std::pair(1, 1));
+  EXPECT_EQ(screen_.textColour(), 13);
 }
 
 TEST_F(Text, WriteFormattedWritesTheFilledTemplate) {
   const FormatItem items[] = {4.0, "Off"};
-  screen.moveCursor(18, 1);
-  screen.writeFormatted("  #  &", items, true);
-  EXPECT_EQ(std::pair(screen.cursorRow(), screen.cursorColumn()), std::pair(19, 1));
+  screen_.moveCursor(18, 1);
+  screen_.writeFormatted("  #  &", items, true);
+  EXPECT_EQ(std::pair(screen_.cursorRow(), screen_.cursorColumn()), std::pair(19, 1));
   const std::string_view written = "  4  Off";
   for (int i = 0; i < static_cast<int>(written.size()); ++i) {
     expectCell(18, i + 1, static_cast<unsigned char>(written[i]), 15);

@@ -4,4 +4,6 @@
 
 #include "ui/program_cycle.h"
 
-int strayWindowCall() { return SDL_Init(0); }
+int strayWindowCall() {
+  return SDL_Init(0);
+}

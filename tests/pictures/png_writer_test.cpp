@@ -85,7 +85,7 @@ TEST_F(PngWriterTest, ScreenReadsBackWithTheStandardPalette) {
   ASSERT_EQ(image->height, kScreenHeight);
   EXPECT_TRUE(std::equal(framebuffer.pixels.begin(), framebuffer.pixels.end(),
                          image->pixels.begin(), image->pixels.end()));
-  expectSamePalette(image->palette, standardPalette);
+  expectSamePalette(image->palette, kStandardPalette);
 }
 
 // A missing directory fails before anything is written; a directory in the way fails only
@@ -103,7 +103,7 @@ TEST_F(PngWriterTest, UnwritablePathFailsWithAReasonAndLeavesNoFile) {
   const std::vector<std::uint8_t> pixels(4, 1);
   for (const auto& [path, reason] : cases) {
     std::string error;
-    EXPECT_FALSE(writeIndexedPng(path, 2, 2, pixels, standardPalette, error)) << path;
+    EXPECT_FALSE(writeIndexedPng(path, 2, 2, pixels, kStandardPalette, error)) << path;
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_NE(error.find(reason), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
@@ -134,7 +134,7 @@ TEST_F(PngWriterTest, ImageThatCannotBeWrittenFailsAndKeepsTheOlderFile) {
   };
   const std::vector<std::uint8_t> older{7};
   std::string error;
-  ASSERT_TRUE(writeIndexedPng(pathOf("image.png"), 1, 1, older, standardPalette, error));
+  ASSERT_TRUE(writeIndexedPng(pathOf("image.png"), 1, 1, older, kStandardPalette, error));
 
   for (const UnwritableImage& image : cases) {
     error.clear();
@@ -161,7 +161,7 @@ TEST_F(PngWriterTest, ReaderRefusesMissingAndDamagedFiles) {
   EXPECT_NE(error.find("text.png"), std::string::npos) << error;
 
   const std::vector<std::uint8_t> pixels(64 * 64, 3);
-  ASSERT_TRUE(writeIndexedPng(pathOf("cut.png"), 64, 64, pixels, standardPalette, error));
+  ASSERT_TRUE(writeIndexedPng(pathOf("cut.png"), 64, 64, pixels, kStandardPalette, error));
   fs::resize_file(pathOf("cut.png"), fs::file_size(pathOf("cut.png")) / 2);
   EXPECT_FALSE(readIndexedPng(pathOf("cut.png"), error));
 }

@@ -123,11 +123,11 @@ TEST_F(ReplayCli, TheScreenFileHoldsTheColourNumbersOfTheLastScreen) {
   ASSERT_TRUE(image);
   ASSERT_EQ(image->width, ruitvlk::kScreenWidth);
   ASSERT_EQ(image->height, ruitvlk::kScreenHeight);
-  ASSERT_EQ(image->palette.size(), ruitvlk::standardPalette.size());
+  ASSERT_EQ(image->palette.size(), ruitvlk::kStandardPalette.size());
   for (std::size_t i = 0; i < image->palette.size(); ++i) {
-    EXPECT_EQ(image->palette[i].r, ruitvlk::standardPalette[i].r);
-    EXPECT_EQ(image->palette[i].g, ruitvlk::standardPalette[i].g);
-    EXPECT_EQ(image->palette[i].b, ruitvlk::standardPalette[i].b);
+    EXPECT_EQ(image->palette[i].r, ruitvlk::kStandardPalette[i].r);
+    EXPECT_EQ(image->palette[i].g, ruitvlk::kStandardPalette[i].g);
+    EXPECT_EQ(image->palette[i].b, ruitvlk::kStandardPalette[i].b);
   }
   const auto expected = ruitvlk::testing::runHeadless("2:z 4:0", 6, 1, "08:15:00.00");
   EXPECT_TRUE(std::equal(image->pixels.begin(), image->pixels.end(), expected.screen.pixels.begin(),

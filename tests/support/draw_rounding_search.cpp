@@ -50,7 +50,7 @@ AffineStep power(AffineStep step, std::uint64_t n) {
 // tick count: the clock value does, and positive floats order like their bits.
 std::optional<std::uint32_t> ticksWithSeedState(std::uint32_t state) {
   std::uint32_t low = 0;
-  std::uint32_t high = kLastTickOfDay + 1;
+  std::uint32_t high = kTicksPerDay;
   while (low < high) {
     const std::uint32_t middle = low + (high - low) / 2;
     if (seedStateForTicks(middle) < state) {
@@ -59,7 +59,7 @@ std::optional<std::uint32_t> ticksWithSeedState(std::uint32_t state) {
       high = middle;
     }
   }
-  if (low <= kLastTickOfDay && seedStateForTicks(low) == state) {
+  if (low < kTicksPerDay && seedStateForTicks(low) == state) {
     return low;
   }
   return std::nullopt;

@@ -11,7 +11,7 @@ namespace {
 
 std::optional<int> colourNumber(std::uint32_t rgb) {
   for (int colour = 0; colour < kColourCount; ++colour) {
-    const Rgb& entry = standardPalette[colour];
+    const Rgb& entry = kStandardPalette[colour];
     if (rgb == ((std::uint32_t{entry.r} << 16) | (std::uint32_t{entry.g} << 8) | entry.b)) {
       return colour;
     }

@@ -9,20 +9,20 @@ namespace {
 
 // The header is 25 big-endian 32-bit fields, followed by the window name.
 enum HeaderField {
-  kHeaderSize = 0,
-  kFileVersion = 1,
-  kPixmapFormat = 2,
-  kPixmapWidth = 4,
-  kPixmapHeight = 5,
-  kByteOrder = 7,
-  kBitsPerPixel = 11,
-  kBytesPerLine = 12,
-  kVisualClass = 13,
-  kRedMask = 14,
-  kGreenMask = 15,
-  kBlueMask = 16,
-  kColourCount = 19,
-  kFieldCount = 25,
+  HeaderSize = 0,
+  FileVersion = 1,
+  PixmapFormat = 2,
+  PixmapWidth = 4,
+  PixmapHeight = 5,
+  ByteOrder = 7,
+  BitsPerPixel = 11,
+  BytesPerLine = 12,
+  VisualClass = 13,
+  RedMask = 14,
+  GreenMask = 15,
+  BlueMask = 16,
+  ColourCount = 19,
+  FieldCount = 25,
 };
 constexpr std::uint32_t kVersion = 7;
 constexpr std::uint32_t kZPixmap = 2;
@@ -51,40 +51,40 @@ std::uint32_t channel(std::uint32_t pixel, std::uint32_t mask) {
 }  // namespace
 
 std::optional<RgbImage> parseXwd(std::string_view dump, std::string& error) {
-  if (dump.size() < kFieldCount * 4) {
+  if (dump.size() < FieldCount * 4) {
     error = "the dump is shorter than an XWD header";
     return std::nullopt;
   }
-  std::array<std::uint32_t, kFieldCount> header{};
+  std::array<std::uint32_t, FieldCount> header{};
   for (std::size_t i = 0; i < header.size(); ++i) {
     header[i] = readWord(dump, i * 4, /*bigEndian=*/true);
   }
-  if (header[kFileVersion] != kVersion || header[kPixmapFormat] != kZPixmap ||
-      (header[kVisualClass] != kTrueColor && header[kVisualClass] != kDirectColor) ||
-      header[kBitsPerPixel] != 32 || header[kRedMask] == 0 || header[kGreenMask] == 0 ||
-      header[kBlueMask] == 0) {
+  if (header[FileVersion] != kVersion || header[PixmapFormat] != kZPixmap ||
+      (header[VisualClass] != kTrueColor && header[VisualClass] != kDirectColor) ||
+      header[BitsPerPixel] != 32 || header[RedMask] == 0 || header[GreenMask] == 0 ||
+      header[BlueMask] == 0) {
     error = "not a 32-bit TrueColor ZPixmap XWD dump";
     return std::nullopt;
   }
   RgbImage image;
-  image.width = static_cast<int>(header[kPixmapWidth]);
-  image.height = static_cast<int>(header[kPixmapHeight]);
-  const std::size_t bytesPerLine = header[kBytesPerLine];
+  image.width = static_cast<int>(header[PixmapWidth]);
+  image.height = static_cast<int>(header[PixmapHeight]);
+  const std::size_t bytesPerLine = header[BytesPerLine];
   const std::size_t dataStart =
-      std::size_t{header[kHeaderSize]} + std::size_t{header[kColourCount]} * kColourEntrySize;
+      std::size_t{header[HeaderSize]} + std::size_t{header[ColourCount]} * kColourEntrySize;
   if (bytesPerLine < std::size_t{4} * image.width ||
       dump.size() < dataStart + bytesPerLine * image.height) {
     error = "the XWD dump is cut short";
     return std::nullopt;
   }
-  const bool bigEndian = header[kByteOrder] != kLeastSignificantFirst;
+  const bool bigEndian = header[ByteOrder] != kLeastSignificantFirst;
   image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       const std::uint32_t pixel = readWord(dump, dataStart + y * bytesPerLine + x * 4, bigEndian);
-      image.pixels.push_back((channel(pixel, header[kRedMask]) << 16) |
-                             (channel(pixel, header[kGreenMask]) << 8) |
-                             channel(pixel, header[kBlueMask]));
+      image.pixels.push_back((channel(pixel, header[RedMask]) << 16) |
+                             (channel(pixel, header[GreenMask]) << 8) |
+                             channel(pixel, header[BlueMask]));
     }
   }
   return image;

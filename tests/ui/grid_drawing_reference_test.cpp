@@ -26,7 +26,7 @@ class GridScreens : public ::testing::Test {
  protected:
   GridScreens()
       : console_(std::make_unique<Console>(ConsoleParts{display_, keys_, random_, breakRequest_,
-                                                        firstBuildBreakPolicy,
+                                                        kFirstBuildBreakPolicy,
                                                         /*redirected=*/true})) {
     console_->setGraphicsMode();
     layout_ = setGridWindow(*console_);

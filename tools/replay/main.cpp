@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   }
   const ReplayOptions& options = std::get<ReplayOptions>(parsed);
   if (options.help) {
-    std::fputs(kReplayUsage, stdout);
+    std::fputs(replayUsage().c_str(), stdout);
     return 0;
   }
   for (const std::string* path : {&options.screenPath, &options.gridPath, &options.statePath}) {

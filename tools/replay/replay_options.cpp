@@ -1,29 +1,13 @@
 #include "tools/replay/replay_options.h"
 
 #include <charconv>
+#include <functional>
 #include <sstream>
 
-namespace ruitvlk::replay {
+#include "builds/clock.h"
+#include "command_line/option_table.h"
 
-const char* const kReplayUsage =
-    "usage: ruitvlk-replay [--build 1|2] [--clock HH:MM:SS.CC | --ticks T] [--keys SCRIPT]\n"
-    "                      [--passes N] [--screen FILE.png] [--grid FILE] [--state FILE]\n"
-    "                      [--timing]\n"
-    "Runs the program headless from a fixed clock and a key script, then writes what it\n"
-    "asked for.\n"
-    "  --build 1|2      the services of ruitvlk (1, the default) or ruitvlk2 (2)\n"
-    "  --clock T        the time of day the start-up reads (default: now)\n"
-    "  --ticks T        build 2 only: the timer tick count since midnight, 0 <= T < 1573040\n"
-    "  --keys SCRIPT    space-separated tokens N:KEY, KEY typed during display pass N just\n"
-    "                   before its key poll; KEY is one printable character or one of space\n"
-    "                   enter esc tab backspace up down left right home end pgup pgdn ins del\n"
-    "                   f1..f12 shift ctrl alt break; at most 15 keys wait in the keyboard\n"
-    "                   queue, further ones typed in the same pass are dropped\n"
-    "  --passes N       stop at the end of display pass N (default 1)\n"
-    "  --screen FILE    the screen as a 640x480 palette PNG of colour numbers\n"
-    "  --grid FILE      the cell grid: 102 lines (y = 0 first) of 102 values\n"
-    "  --state FILE     the settings and counters as one JSON object\n"
-    "  --timing         print generations per second on standard error\n";
+namespace ruitvlk::replay {
 
 namespace {
 
@@ -99,68 +83,109 @@ std::variant<std::vector<ScriptedKey>, std::string> parseKeyScript(const std::st
   return keys;
 }
 
+namespace {
+
+constexpr std::string_view kDescription =
+    "Runs the program headless from a fixed clock and a key script, then writes what it\n"
+    "asked for.\n";
+
+// A file name option: any non-empty path.
+std::function<std::optional<std::string>(const std::string&)> pathInto(std::string& target,
+                                                                       std::string_view name) {
+  return [&target, name](const std::string& value) -> std::optional<std::string> {
+    if (value.empty()) {
+      return std::string(name) + " needs a file name";
+    }
+    target = value;
+    return std::nullopt;
+  };
+}
+
+// The options, each written once: the parser and the usage text both read this table.
+std::vector<CommandOption> optionTable(ReplayOptions& options) {
+  using Refusal = std::optional<std::string>;
+  return {
+      {"--build", "1|2", "the services of ruitvlk (1, the default) or ruitvlk2 (2)",
+       [&options](const std::string& value) -> Refusal {
+         if (value != "1" && value != "2") {
+           return "--build must be 1 or 2, not '" + value + "'";
+         }
+         options.build = value[0] - '0';
+         return std::nullopt;
+       }},
+      {"--clock", "HH:MM:SS.CC", "the time of day the start-up reads (default: now)",
+       [&options](const std::string& value) -> Refusal {
+         options.clockMicroseconds = parseClock(value);
+         if (!options.clockMicroseconds) {
+           return "--clock must be a time of day HH:MM:SS.CC, not '" + value + "'";
+         }
+         return std::nullopt;
+       }},
+      {"--ticks", "T",
+       "build 2 only, instead of --clock: the timer tick count since midnight,\n"
+       "0 <= T < " +
+           std::to_string(kTicksPerDay),
+       [&options](const std::string& value) -> Refusal {
+         const auto ticks = parseNumber<std::uint32_t>(value);
+         if (!ticks || *ticks >= kTicksPerDay) {
+           return "--ticks must be a whole number from 0 to " + std::to_string(kTicksPerDay - 1) +
+                  ", not '" + value + "'";
+         }
+         options.ticks = ticks;
+         return std::nullopt;
+       }},
+      {"--keys", "SCRIPT",
+       "space-separated tokens N:KEY, KEY typed during display pass N just\n"
+       "before its key poll; KEY is one printable character or one of space\n"
+       "enter esc tab backspace up down left right home end pgup pgdn ins del\n"
+       "f1..f12 shift ctrl alt break; at most 15 keys wait in the keyboard\n"
+       "queue, further ones typed in the same pass are dropped",
+       [&options](const std::string& value) -> Refusal {
+         auto keys = parseKeyScript(value);
+         if (auto* error = std::get_if<std::string>(&keys)) {
+           return *error;
+         }
+         options.keys = std::move(std::get<std::vector<ScriptedKey>>(keys));
+         return std::nullopt;
+       }},
+      {"--passes", "N", "stop at the end of display pass N (default 1)",
+       [&options](const std::string& value) -> Refusal {
+         const auto passes = parseNumber<long>(value);
+         if (!passes || *passes < 1) {
+           return "--passes must be a whole number of at least 1, not '" + value + "'";
+         }
+         options.passes = *passes;
+         return std::nullopt;
+       }},
+      {"--screen", "FILE.png", "the screen as a 640x480 palette PNG of colour numbers",
+       pathInto(options.screenPath, "--screen")},
+      {"--grid", "FILE", "the cell grid: 102 lines (y = 0 first) of 102 values",
+       pathInto(options.gridPath, "--grid")},
+      {"--state", "FILE", "the settings and counters as one JSON object",
+       pathInto(options.statePath, "--state")},
+      {"--timing", "", "print generations per second on standard error",
+       [&options](const std::string&) -> Refusal {
+         options.timing = true;
+         return std::nullopt;
+       }},
+      {"--help", "", "print this text and exit",
+       [&options](const std::string&) -> Refusal {
+         options.help = true;
+         return std::nullopt;
+       },
+       /*endsCommandLine=*/true},
+  };
+}
+
+}  // namespace
+
 std::variant<ReplayOptions, std::string> parseReplayOptions(const std::vector<std::string>& args) {
   ReplayOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    if (option == "--help") {
-      options.help = true;
-      return options;
-    }
-    if (option == "--timing") {
-      options.timing = true;
-      continue;
-    }
-    static const char* const kWithValue[] = {"--build",  "--clock",  "--ticks", "--keys",
-                                             "--passes", "--screen", "--grid",  "--state"};
-    bool known = false;
-    for (const char* name : kWithValue) {
-      known = known || option == name;
-    }
-    if (!known) {
-      return "unknown option '" + option + "' (see --help)";
-    }
-    if (i + 1 >= args.size()) {
-      return option + " needs a value";
-    }
-    const std::string& value = args[++i];
-    if (option == "--build") {
-      if (value != "1" && value != "2") {
-        return "--build must be 1 or 2, not '" + value + "'";
-      }
-      options.build = value[0] - '0';
-    } else if (option == "--clock") {
-      options.clockMicroseconds = parseClock(value);
-      if (!options.clockMicroseconds) {
-        return "--clock must be a time of day HH:MM:SS.CC, not '" + value + "'";
-      }
-    } else if (option == "--ticks") {
-      const auto ticks = parseNumber<std::uint32_t>(value);
-      if (!ticks || *ticks >= kTicksPerDay) {
-        return "--ticks must be a whole number from 0 to 1573039, not '" + value + "'";
-      }
-      options.ticks = ticks;
-    } else if (option == "--keys") {
-      auto keys = parseKeyScript(value);
-      if (auto* error = std::get_if<std::string>(&keys)) {
-        return *error;
-      }
-      options.keys = std::move(std::get<std::vector<ScriptedKey>>(keys));
-    } else if (option == "--passes") {
-      const auto passes = parseNumber<long>(value);
-      if (!passes || *passes < 1) {
-        return "--passes must be a whole number of at least 1, not '" + value + "'";
-      }
-      options.passes = *passes;
-    } else if (value.empty()) {
-      return option + " needs a file name";
-    } else if (option == "--screen") {
-      options.screenPath = value;
-    } else if (option == "--grid") {
-      options.gridPath = value;
-    } else {
-      options.statePath = value;
-    }
+  if (auto refused = parseCommandLine(optionTable(options), args)) {
+    return *refused;
+  }
+  if (options.help) {
+    return options;
   }
   if (options.ticks && options.build != 2) {
     return "--ticks is for the second build only (--build 2)";
@@ -169,6 +194,11 @@ std::variant<ReplayOptions, std::string> parseReplayOptions(const std::vector<st
     return "--clock and --ticks exclude each other";
   }
   return options;
+}
+
+std::string replayUsage() {
+  ReplayOptions unused;
+  return usageText("ruitvlk-replay", kDescription, optionTable(unused));
 }
 
 }  // namespace ruitvlk::replay

@@ -32,8 +32,6 @@ struct ReplayOptions {
   bool help = false;
 };
 
-inline constexpr std::uint32_t kTicksPerDay = 1573040;
-
 // Parses the arguments after the program name. On a bad argument returns the one-line reason.
 std::variant<ReplayOptions, std::string> parseReplayOptions(const std::vector<std::string>& args);
 
@@ -43,6 +41,7 @@ std::variant<std::vector<ScriptedKey>, std::string> parseKeyScript(const std::st
 // Parses HH:MM:SS.CC into microseconds since midnight.
 std::optional<std::int64_t> parseClock(const std::string& text);
 
-extern const char* const kReplayUsage;
+// The --help text, made from the same table as the parser.
+std::string replayUsage();
 
 }  // namespace ruitvlk::replay

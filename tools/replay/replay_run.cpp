@@ -49,7 +49,7 @@ ReplayResult runReplay(const ReplayOptions& options) {
   BreakRequest breakRequest;
   // The replay counts as redirected: the first build's break writes no prompt.
   Console console({display, keys, first ? static_cast<RandomSource&>(firstRandom) : secondRandom,
-                   breakRequest, first ? firstBuildBreakPolicy : secondBuildBreakPolicy,
+                   breakRequest, first ? kFirstBuildBreakPolicy : kSecondBuildBreakPolicy,
                    /*redirected=*/true});
 
   ReplayResult result;

@@ -34,7 +34,7 @@ std::optional<KeyEvent> SdlKeySource::nextEvent() {
   const Clock::time_point start = Clock::now();
   if (events_.empty()) {
     const bool due = start - lastPump_ >= kPumpInterval;
-    if (drainQueue(due ? Pump::kIfSdlFree : Pump::kIfXEventsWaiting)) {
+    if (drainQueue(due ? Pump::IfSdlFree : Pump::IfXEventsWaiting)) {
       lastPump_ = start;
       pumps_.add(Clock::now() - start);
     }
@@ -46,7 +46,7 @@ std::optional<KeyEvent> SdlKeySource::nextEvent() {
 
 std::optional<KeyEvent> SdlKeySource::waitEvent() {
   for (;;) {
-    drainQueue(Pump::kWaitingForSdl);
+    drainQueue(Pump::WaitingForSdl);
     if (auto event = takeEvent()) {
       return event;
     }
@@ -72,12 +72,12 @@ std::optional<KeyEvent> SdlKeySource::takeEvent() {
 bool SdlKeySource::drainQueue(Pump pump) {
   {
     std::unique_lock lock(sdlMutex_, std::defer_lock);
-    if (pump == Pump::kWaitingForSdl) {
+    if (pump == Pump::WaitingForSdl) {
       lock.lock();
     } else if (!lock.try_lock()) {
       return false;
     }
-    if (pump == Pump::kIfXEventsWaiting &&
+    if (pump == Pump::IfXEventsWaiting &&
         !(xEvents_ && (xEvents_->socketReadable() || window_.presentsDone() != presentsSeen_))) {
       return false;
     }

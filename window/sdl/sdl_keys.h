@@ -41,11 +41,11 @@ class SdlKeySource final : public KeySource {
   using Clock = std::chrono::steady_clock;
 
   enum class Pump {
-    kWaitingForSdl,
-    kIfSdlFree,
+    WaitingForSdl,
+    IfSdlFree,
     // And only if the X connection has had something to read, or a present may have read
     // events off it.
-    kIfXEventsWaiting,
+    IfXEventsWaiting,
   };
 
   std::optional<KeyEvent> takeEvent();

@@ -32,7 +32,7 @@ void SdlWindowSurface::show(SDL_Window* window, const Framebuffer& pass, bool wh
     height_ = surface->h;
     format_ = surface->format->format;
     for (int colour = 0; colour < kColourCount; ++colour) {
-      const Rgb& rgb = standardPalette[colour];
+      const Rgb& rgb = kStandardPalette[colour];
       palette_[colour] = SDL_MapRGB(surface->format, rgb.r, rgb.g, rgb.b);
     }
     whole = true;

@@ -29,7 +29,7 @@ X11EventWatch::X11EventWatch(_XDisplay* display, int stopFd)
     : display_(display), stopFd_(stopFd), watcher_(&X11EventWatch::watch, this) {}
 
 X11EventWatch::~X11EventWatch() {
-  state_ = State::kStopping;
+  state_ = State::Stopping;
   state_.notify_one();
   const std::uint64_t stop = 1;
   [[maybe_unused]] const ssize_t written = write(stopFd_, &stop, sizeof stop);
@@ -38,12 +38,12 @@ X11EventWatch::~X11EventWatch() {
 }
 
 bool X11EventWatch::socketReadable() const {
-  return state_.load(std::memory_order_relaxed) == State::kReadable;
+  return state_.load(std::memory_order_relaxed) == State::Readable;
 }
 
 void X11EventWatch::pumped() {
-  State readable = State::kReadable;
-  if (state_.compare_exchange_strong(readable, State::kWatching)) {
+  State readable = State::Readable;
+  if (state_.compare_exchange_strong(readable, State::Watching)) {
     state_.notify_one();
   }
 }
@@ -51,7 +51,7 @@ void X11EventWatch::pumped() {
 void X11EventWatch::watch() {
   // A hang-up or error counts as readable too: SDL's pump then meets the lost connection.
   pollfd waits[2] = {{ConnectionNumber(display_), POLLIN, 0}, {stopFd_, POLLIN, 0}};
-  while (state_ != State::kStopping) {
+  while (state_ != State::Stopping) {
     if (poll(waits, 2, -1) < 0) {
       if (errno == EINTR) {
         continue;
@@ -59,9 +59,9 @@ void X11EventWatch::watch() {
       // The key source's pump every millisecond still finds every event.
       return;
     }
-    State watching = State::kWatching;
-    if (waits[0].revents != 0 && state_.compare_exchange_strong(watching, State::kReadable)) {
-      state_.wait(State::kReadable);
+    State watching = State::Watching;
+    if (waits[0].revents != 0 && state_.compare_exchange_strong(watching, State::Readable)) {
+      state_.wait(State::Readable);
     }
   }
 }

@@ -32,13 +32,13 @@ class X11EventWatch {
   // again once a pump has read it, until stopped.
   void watch();
 
-  enum class State { kWatching, kReadable, kStopping };
+  enum class State { Watching, Readable, Stopping };
 
   _XDisplay* display_;
   // Wakes the watching thread from its wait on the socket when this ends.
   int stopFd_;
   // One value for both flags, so that a stop can never be overwritten by a readable socket.
-  std::atomic<State> state_{State::kWatching};
+  std::atomic<State> state_{State::Watching};
   std::thread watcher_;
 };
 

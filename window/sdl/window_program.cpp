@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "command_line/option_table.h"
 #include "console/console.h"
 #include "engine/automaton_state.h"
 #include "ui/program_cycle.h"
@@ -19,25 +21,35 @@ namespace ruitvlk {
 
 namespace {
 
-constexpr char kUsage[] =
-    "Usage: %s\n"
-    "Runs the Ruitvlakker cellular automaton in a window; it takes no arguments.\n"
+constexpr std::string_view kDescription =
+    "Runs the Ruitvlakker cellular automaton in a window.\n"
     "Keys: 0-8 switch a table entry, a z e r t y u i choose the case, + - . start again\n"
     "with a new fill fraction, p pauses, the space bar ends, Ctrl+Break breaks;\n"
     "Alt+Enter or F11 toggles full screen.\n";
 
+// The window programs' options, each written once for the parser and the usage text.
+std::vector<CommandOption> optionTable(bool& help) {
+  const auto askForHelp = [&help](const std::string&) -> std::optional<std::string> {
+    help = true;
+    return std::nullopt;
+  };
+  return {{"--help", "", "print this text and exit", askForHelp, /*endsCommandLine=*/true},
+          {"-h", "", "the same as --help", askForHelp, /*endsCommandLine=*/true}};
+}
+
 // Returns the exit status when the command line ends the program before it starts.
 std::optional<int> handleCommandLine(int argc, char** argv, const char* programName) {
-  if (argc <= 1) {
-    return std::nullopt;
+  bool help = false;
+  const std::vector<CommandOption> table = optionTable(help);
+  if (auto refused = parseCommandLine(table, std::vector<std::string>(argv + 1, argv + argc))) {
+    std::fprintf(stderr, "%s: %s\n", programName, refused->c_str());
+    return 2;
   }
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::printf(kUsage, programName);
+  if (help) {
+    std::fputs(usageText(programName, kDescription, table).c_str(), stdout);
     return 0;
   }
-  std::fprintf(stderr, "%s: unexpected argument '%s'; the program takes none (see --help)\n",
-               programName, argv[1]);
-  return 2;
+  return std::nullopt;
 }
 
 }  // namespace

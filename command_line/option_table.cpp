@@ -1,0 +1,92 @@
+#include "command_line/option_table.h"
+
+#include <algorithm>
+
+namespace ruitvlk {
+namespace {
+
+constexpr std::size_t kUsageWidth = 92;
+
+std::string optionWithValue(const CommandOption& option) {
+  std::string text(option.name);
+  if (!option.valueName.empty()) {
+    text += ' ';
+    text += option.valueName;
+  }
+  return text;
+}
+
+// The synopsis, "[--a X] [--b]", wrapped under the program's name.
+std::string synopsis(std::string_view program, std::span<const CommandOption> table) {
+  const std::string lead = "usage: " + std::string(program);
+  std::string text = lead;
+  std::size_t lineStart = 0;
+  for (const CommandOption& option : table) {
+    const std::string item = "[" + optionWithValue(option) + "]";
+    if (text.size() - lineStart + 1 + item.size() > kUsageWidth) {
+      text += '\n';
+      lineStart = text.size();
+      text += std::string(lead.size(), ' ');
+    }
+    text += ' ';
+    text += item;
+  }
+  return text + '\n';
+}
+
+}  // namespace
+
+std::optional<std::string> parseCommandLine(std::span<const CommandOption> table,
+                                            const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    const auto option = std::find_if(table.begin(), table.end(),
+                                     [&](const CommandOption& o) { return o.name == name; });
+    if (option == table.end()) {
+      return "unknown option '" + name + "' (see --help)";
+    }
+    std::string value;
+    if (!option->valueName.empty()) {
+      if (i + 1 >= args.size()) {
+        return name + " needs a value";
+      }
+      value = args[++i];
+    }
+    if (auto refused = option->apply(value)) {
+      return refused;
+    }
+    if (option->endsCommandLine) {
+      break;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string usageText(std::string_view program, std::string_view description,
+                      std::span<const CommandOption> table) {
+  std::size_t column = 0;
+  for (const CommandOption& option : table) {
+    column = std::max(column, optionWithValue(option).size());
+  }
+  column += 4;  // two spaces of indent, two of gap
+  std::string text = synopsis(program, table);
+  text += description;
+  for (const CommandOption& option : table) {
+    std::string line = "  " + optionWithValue(option);
+    std::string_view help = option.help;
+    for (;;) {
+      line.resize(column, ' ');
+      const std::size_t end = help.find('\n');
+      line += help.substr(0, end);
+      text += line + '\n';
+      if (end == std::string_view::npos) {
+        break;
+      }
+      help.remove_prefix(end + 1);
+      line.clear();
+    }
+  }
+  return text;
+}
+
+}  // namespace ruitvlk

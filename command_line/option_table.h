@@ -1,0 +1,36 @@
+// A command line described by one table: each option's name, the name of its value, its help
+// text and what it does. The parser and the usage text both read the table, so an option is
+// written once.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ruitvlk {
+
+struct CommandOption {
+  std::string_view name;       // "--passes"
+  std::string_view valueName;  // "N"; empty for an option that takes no value
+  // One or more lines; a '\n' starts a continuation line in the usage text.
+  std::string help;
+  // Takes the option's value (empty for an option without one); returns why it is refused.
+  std::function<std::optional<std::string>(const std::string& value)> apply;
+  // The arguments after this option are not looked at (--help, --version).
+  bool endsCommandLine = false;
+};
+
+// Applies the options in `args` (the arguments after the program name) in their order, up
+// to one that ends the command line. Returns the one-line reason of the first one refused: an
+// unknown option, a missing value, or what its own `apply` says.
+std::optional<std::string> parseCommandLine(std::span<const CommandOption> table,
+                                            const std::vector<std::string>& args);
+
+// "usage: <program> [--a X] [--b]...", the description, then one aligned line per option.
+std::string usageText(std::string_view program, std::string_view description,
+                      std::span<const CommandOption> table);
+
+}  // namespace ruitvlk
