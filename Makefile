@@ -1,14 +1,19 @@
-# The project's interface: `make run`, `make test`, `make build`, `make bench`, `make lint`.
+# The project's interface: `make run`, `make test`, `make build`, `make bench`, `make lint`,
+# and the browser build: `make web`, `make web-serve`, `make web-bench`.
 # Each installs what is missing first, then drives CMake.
 
 BUILD_DIR := build
 ASAN_DIR := build-asan
+WEB_DIR := build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # CI turns every warning into an error.
 WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUITVLK_WERROR=$(WERROR) $(2)
 
-.PHONY: deps build run test bench asan lint
+.PHONY: deps build run test bench asan lint web web-serve web-bench
+
+# Debian's emscripten finds the JavaScript modules of its optimiser only through NODE_PATH.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 deps:
 	@scripts/install-deps.sh
@@ -21,8 +26,9 @@ run: build
 	@if [ -x $(BUILD_DIR)/ruitvlk ]; then exec $(BUILD_DIR)/ruitvlk; \
 	else echo "build/ruitvlk does not exist yet: the window program is not built." >&2; exit 1; fi
 
-# The whole suite runs twice: in the normal build and under ASan + UBSan, after the lint.
-test: build lint asan
+# The whole suite runs twice: in the normal build and under ASan + UBSan, after the lint;
+# the normal build's also drives the browser build in headless Chromium.
+test: build lint asan web
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
@@ -37,3 +43,19 @@ asan: deps
 bench: build
 	@if [ -x $(BUILD_DIR)/ruitvlk-bench ]; then exec $(BUILD_DIR)/ruitvlk-bench; \
 	else echo "build/ruitvlk-bench does not exist yet." >&2; exit 1; fi
+
+# The browser build: build-web/index.html and the program beside it.
+web: deps
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+		-DRUITVLK_WERROR=$(WERROR) >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+	@echo "The page is $(WEB_DIR)/index.html. It must be served with two headers (see the README):"
+	@echo "  make web-serve    serves it on http://127.0.0.1:8080/"
+
+web-serve: web
+	@exec python3 web/serve.py --directory $(WEB_DIR) --port 8080
+
+# Generations per second of the same fixed run, natively and in headless Chromium.
+web-bench: build web
+	@web/tests/install-node-modules.sh
+	@node web/tests/web_bench.mjs --page $(WEB_DIR) --replay $(BUILD_DIR)/ruitvlk-replay

@@ -21,12 +21,14 @@ PROJECT = {
     "window": ["console"],
     "window/sdl": CORE + ["ui", "window", "command_line"],
     "app": ["console", "builds", "command_line", "window/sdl"],
+    "web": CORE + ["ui", "builds", "tools/replay"],
+    "web/emscripten": ["web", "tools/replay"],
     "tools": ["console", "pictures"],
     "tools/replay": CORE + ["ui", "builds", "pictures", "command_line"],
     "tests/reference": CORE,
     "tests/support": CORE + ["ui", "builds", "pictures", "tools/replay"],
-    "tests": CORE + ["ui", "builds", "pictures", "window", "tools/replay", "command_line",
-                     "tests/reference", "tests/support"],
+    "tests": CORE + ["ui", "builds", "pictures", "window", "web", "tools/replay",
+                     "command_line", "tests/reference", "tests/support"],
     "tests/window": CORE + ["ui", "builds", "pictures", "window", "window/sdl",
                             "tests/support"],
     "bench": CORE + ["ui", "builds", "tests/reference"],
@@ -39,6 +41,7 @@ FILE_PROJECT = {
 PLATFORM = [
     (re.compile(r"^(SDL2/|SDL[_.]|X11/)"), ["window/sdl", "tests/window"]),
     (re.compile(r"^png\.h$"), ["pictures", "tests/support"]),
+    (re.compile(r"^emscripten[/.]"), ["web/emscripten"]),
 ]
 # The stray include is the layering test's own deliberate fault.
 FILE_PLATFORM = {"bench/window_bench.cpp", "tests/layers/stray_sdl_include.cpp"}

@@ -10,6 +10,8 @@ packages=(
   libpng-dev                      # screen pictures
   libsdl2-dev libx11-dev          # the window; its keys are watched on the X connection
   xvfb xdotool x11-apps           # real-window tests: X server, key presses, screenshots
+  emscripten                      # the browser build
+  chromium                        # browser tests, headless
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
@@ -25,6 +27,9 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
+# The browser tests install their node packages with npm, which some node packages bring
+# along and Debian ships on its own.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing missing packages: ${missing[*]}"

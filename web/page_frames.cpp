@@ -39,7 +39,7 @@ const RgbaScreen* PageFrames::takeNewest() {
   }
   RgbaScreen& colours = *colours_;
   for (std::size_t i = 0; i < taken_->pixels.size(); ++i) {
-    const Rgb rgb = standardPalette[taken_->pixels[i]];
+    const Rgb rgb = kStandardPalette[taken_->pixels[i]];
     colours[i * 4] = rgb.r;
     colours[i * 4 + 1] = rgb.g;
     colours[i * 4 + 2] = rgb.b;

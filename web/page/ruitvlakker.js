@@ -39,8 +39,6 @@
   }
 
   const parameters = urlParameters();
-  // Any parameter but the build makes a fixed run that ends on its screen and stays there.
-  const scripted = kParameters.some((name) => name !== "build" && parameters.has(name));
 
   function setState(state) {
     document.body.dataset.state = state;
@@ -104,34 +102,35 @@
     return Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, "0")).join("");
   }
 
-  function endText(summary) {
-    const how = { space: "by the space bar", break: "by a break", script: "at the end of its script" };
-    const build = summary.build === 2 ? "ruitvlk2" : "ruitvlk";
-    return `${build} ended ${how[summary.end]} after ${summary.passes} display passes.`;
+  function endText(build, state) {
+    const how = { space: "by the space bar", break: "by a break", script: "at the end of its run" };
+    const name = build === 2 ? "ruitvlk2" : "ruitvlk";
+    return `${name} ended ${how[state.end]} after ${state.passes} display passes.`;
   }
 
-  // The screen (colour numbers, 640 x 480 bytes) and grid (as ruitvlk-replay --grid writes
-  // it) that the run ended with, by their SHA-256, so that a run can be checked against the
-  // replay tool byte for byte.
-  async function showDigests(program, session, summary) {
-    const heap = program.HEAPU8;
+  // What the run ended with, as ruitvlk-replay writes it for the same options: the state
+  // (--state), the grid (--grid) and the screen (--screen, as colour numbers), each by its
+  // SHA-256, so that a run can be checked against the replay tool byte for byte.
+  async function endDigests(program, session, stateText) {
     const screen = program._pageEndScreen(session);
-    const grid = program._pageEndGrid(session);
-    const gridLength = program._pageEndGridLength(session);
+    const text = new TextEncoder();
     const digests = {
-      screen: await sha256(heap.subarray(screen, screen + kWidth * kHeight)),
-      grid: await sha256(heap.subarray(grid, grid + gridLength)),
+      state: await sha256(text.encode(stateText)),
+      grid: await sha256(text.encode(program.UTF8ToString(program._pageEndGrid(session)))),
+      screen: await sha256(program.HEAPU8.subarray(screen, screen + kWidth * kHeight)),
     };
     digestLine.textContent =
-      `passes ${summary.passes}, sweeps ${summary.sweeps}; ` +
-      `screen sha256 ${digests.screen}; grid sha256 ${digests.grid}`;
+      `state sha256 ${digests.state}; grid sha256 ${digests.grid}; ` +
+      `screen sha256 ${digests.screen}`;
     digestLine.hidden = false;
     return digests;
   }
 
-  function run(program, session) {
+  // The page's side of a started program: `fixed` when the URL describes one fixed run.
+  function run(program, session, build, fixed) {
     let runsSeen = 0;
-    const result = { summary: null, digests: null, framesShown: 0 };
+    // What the tests and the benchmark read.
+    const result = { state: null, seconds: null, digests: null, framesShown: 0 };
     window.ruitvlakker = result;
 
     function showFrames() {
@@ -151,23 +150,25 @@
     }
 
     async function ended() {
-      const summary = JSON.parse(program.UTF8ToString(program._pageSummary(session)));
-      result.summary = summary;
-      say(`${endText(summary)} Start it again with the button.`);
+      result.state = program.UTF8ToString(program._pageEndState(session));
+      result.seconds = program._pageEndSeconds(session);
+      say(`${endText(build, JSON.parse(result.state))} Start it again with the button.`);
       startAgainButton.hidden = false;
-      result.digests = await showDigests(program, session, summary);
+      startAgainButton.focus();
+      result.digests = await endDigests(program, session, result.state);
       setState("ended");
     }
 
     startAgainButton.addEventListener("click", () => {
-      if (scripted) {
+      if (fixed) {
         // A live run of the same build, at a URL that says so.
         location.search = parameters.has("build") ? `?build=${parameters.get("build")}` : "";
         return;
       }
       startAgainButton.hidden = true;
       digestLine.hidden = true;
-      result.summary = null;
+      result.state = null;
+      result.seconds = null;
       result.digests = null;
       program._pageStartAgain(session);
       say("Running: click the screen, then type.");
@@ -199,7 +200,7 @@
       printScreenDown = false;
     });
 
-    say(scripted ? "Running the fixed run of the URL…" : "Running: click the screen, then type.");
+    say(fixed ? "Running the fixed run of the URL…" : "Running: click the screen, then type.");
     setState("running");
     canvas.focus();
     requestAnimationFrame(showFrames);
@@ -256,8 +257,8 @@
         setState("failed");
       },
       // Called by the program once it has read its parameters.
-      ruitvlakkerStarted(session) {
-        run(window.Module, session);
+      ruitvlakkerStarted(session, build, fixed) {
+        run(window.Module, session, build, fixed !== 0);
       },
       ruitvlakkerRefused(message) {
         say(message, true);
