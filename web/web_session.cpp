@@ -9,6 +9,8 @@ void WebSession::runEnded(const replay::ReplayResult& result) {
   endGrid_ = replay::gridText(result.state.grid);
   endScreen_ = result.screen;
   endSeconds_ = result.seconds;
+  // A fixed run stops after its last pass without showing it: the canvas keeps that screen.
+  frames_.publish(result.screen);
   {
     const std::lock_guard lock(startMutex_);
     startWanted_ = false;

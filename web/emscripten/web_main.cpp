@@ -1,7 +1,7 @@
 // ruitvlk-web: both builds of the program on a web page. main() runs on a thread of its own
 // (PROXY_TO_PTHREAD), so that the endless cycle never holds up the page; the page calls the
 // exported functions below from its own thread, on the session that main() hands it.
-#include <emscripten.h>
+#include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <memory>
@@ -41,6 +41,11 @@ bool isFixedRun(const std::vector<std::string>& args) {
 }  // namespace
 
 extern "C" {
+
+// The page's handlers (page_calls.js): the program has started a run for the session, or
+// refused the page's parameters with a one-line message.
+void pageProgramStarted(WebSession* session, int build, int fixed);
+void pageProgramRefused(const char* message);
 
 // A key went down on the canvas: `key` and `code` are the KeyboardEvent's.
 EMSCRIPTEN_KEEPALIVE int pagePressKey(WebSession* session, const char* key, const char* code,
@@ -96,15 +101,14 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const auto parsed = ruitvlk::replay::parseReplayOptions(args);
   if (const auto* error = std::get_if<std::string>(&parsed)) {
-    MAIN_THREAD_EM_ASM({ Module.ruitvlakkerRefused(UTF8ToString($0)); }, error->c_str());
+    pageProgramRefused(error->c_str());
     return 2;
   }
   const auto& options = std::get<ruitvlk::replay::ReplayOptions>(parsed);
   const bool fixed = isFixedRun(args);
   // Lives as long as the page: main() never returns from here on.
   const auto session = std::make_unique<WebSession>();
-  MAIN_THREAD_EM_ASM({ Module.ruitvlakkerStarted($0, $1, $2); }, session.get(), options.build,
-                     fixed);
+  pageProgramStarted(session.get(), options.build, fixed ? 1 : 0);
   session->runEnded(fixed ? ruitvlk::runFixed(options, *session)
                           : ruitvlk::runLive(options.build, *session));
   while (true) {

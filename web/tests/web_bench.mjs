@@ -2,7 +2,7 @@
 // Chromium (the page's own timing of the same run, while its canvas follows the display
 // rate), taken in turns so that both see the same machine:
 //   node web_bench.mjs --page build-web --replay build/ruitvlk-replay [--passes N] [--rounds R]
-import { execFileSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import { openPage, parseArguments, startBrowser, startServer, waitForEnd } from "./harness.mjs";
 
 const options = parseArguments(process.argv.slice(2));
@@ -16,12 +16,10 @@ function median(values) {
 }
 
 function nativeRate() {
-  const output = execFileSync(
-    options.replay,
-    ["--clock", clock, "--passes", String(passes), "--timing"],
-    { stdio: ["ignore", "ignore", "pipe"] },
-  ).toString();
-  return Number(output.match(/([\d.]+) generations per second/)[1]);
+  const run = spawnSync(options.replay, ["--clock", clock, "--passes", String(passes), "--timing"]);
+  const found = run.stderr.toString().match(/([\d.]+) generations per second/);
+  if (run.status !== 0 || !found) throw new Error(`${options.replay}: ${run.stderr}`);
+  return Number(found[1]);
 }
 
 async function browserRun(browser, url) {
