@@ -47,7 +47,7 @@ clang-format --dry-run "${sources[@]}" 2>&1 | grep -E '(warning|error):' >>"$fin
 # own warnings are the build's business (-Wno-everything), so that clang and gcc never differ
 # on them here.
 tidyOutput=$(printf '%s\n' "${units[@]}" |
-  xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet --extra-arg=-Wno-everything \
+  xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet --extra-arg=-Wno-everything \
     --header-filter="^$root/($folders)/" 2>&1) || tidyFailed=1
 printf '%s\n' "$tidyOutput" | grep -E '^/.*: (warning|error):' | sort -u >>"$findings" || true
 if [ "${tidyFailed:-0}" = 1 ] && ! grep -q . "$findings"; then

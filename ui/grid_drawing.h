@@ -9,14 +9,9 @@
 #include "console/console.h"
 #include "engine/automaton_state.h"
 #include "engine/ring_order.h"
+#include "ui/grid_window.h"
 
 namespace ruitvlk {
-
-// The grid window's corners, each held in single precision.
-inline constexpr float kWindowLeft = -26.667f;
-inline constexpr float kWindowTop = 105.0f;
-inline constexpr float kWindowRight = 106.67f;
-inline constexpr float kWindowBottom = 0.0f;
 
 // Where the boxes fall on the screen, worked out once from a window with the very mapping
 // that fillBox uses. The box of cell (x, y) covers the columns of x and the rows of y.

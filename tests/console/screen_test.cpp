@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "console/font.h"
+#include "ui/grid_window.h"
 
 namespace ruitvlk {
 namespace {
@@ -39,7 +40,9 @@ constexpr Rect kWholeScreen{0, kScreenWidth - 1, 0, kScreenHeight - 1};
 
 class GridWindow : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(screen_.setWindow(-26.667f, 105.0f, 106.67f, 0.0f)); }
+  void SetUp() override {
+    ASSERT_TRUE(screen_.setWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom));
+  }
   Screen screen_;
 };
 
@@ -49,8 +52,15 @@ TEST_F(GridWindow, MapsWholeCoordinatesToTheirPixels) {
     int column;
     int row;
   };
-  const Mapping mappings[] = {{0, 128, 479},  {1, 133, 474},  {2, 137, 470},  {50, 367, 251},
-                              {51, 372, 246}, {100, 607, 23}, {101, 612, 18}, {102, 617, 14}};
+  // The inner cells' boxes run from the corner (1, 1) to the corner (101, 101).
+  const Mapping mappings[] = {{0, 128, 479},
+                              {1, kGridColumns.first, kGridRows.last},
+                              {2, 137, 470},
+                              {50, 367, 251},
+                              {51, 372, 246},
+                              {100, 607, 23},
+                              {101, kGridColumns.last, kGridRows.first},
+                              {102, 617, 14}};
   for (const Mapping& m : mappings) {
     EXPECT_EQ(screen_.window().pixelColumn(m.coordinate), m.column) << "x " << m.coordinate;
     EXPECT_EQ(screen_.window().pixelRow(m.coordinate), m.row) << "y " << m.coordinate;
@@ -59,21 +69,21 @@ TEST_F(GridWindow, MapsWholeCoordinatesToTheirPixels) {
 
 TEST_F(GridWindow, BoxCoversBothMappedCornersAndNothingElse) {
   screen_.fillBox(0, 0, 1, 1, 4);
-  EXPECT_EQ(pixelsOff(screen_.framebuffer(), {128, 133, 474, 479}, 4), 0);
+  EXPECT_EQ(pixelsOff(screen_.framebuffer(), {128, kGridColumns.first, kGridRows.last, 479}, 4), 0);
   screen_.clear();
   // Corners in the other order give the same box.
   screen_.fillBox(102, 102, 101, 101, 11);
-  EXPECT_EQ(pixelsOff(screen_.framebuffer(), {612, 617, 14, 18}, 11), 0);
+  EXPECT_EQ(pixelsOff(screen_.framebuffer(), {kGridColumns.last, 617, 14, kGridRows.first}, 11), 0);
 }
 
 TEST_F(GridWindow, CornersInEitherOrderGiveTheSameWindow) {
   Screen flipped;
-  ASSERT_TRUE(flipped.setWindow(106.67f, 0.0f, -26.667f, 105.0f));
+  ASSERT_TRUE(flipped.setWindow(kWindowRight, kWindowBottom, kWindowLeft, kWindowTop));
   const WorldWindow& a = screen_.window();
   const WorldWindow& b = flipped.window();
-  EXPECT_EQ(a.xmin, double{-26.667f});
-  EXPECT_EQ(a.ymax, 105.0);
-  EXPECT_EQ(a.sx, 639.0 / (double{106.67f} - double{-26.667f}));
+  EXPECT_EQ(a.xmin, double{kWindowLeft});
+  EXPECT_EQ(a.ymax, double{kWindowTop});
+  EXPECT_EQ(a.sx, 639.0 / (double{kWindowRight} - double{kWindowLeft}));
   EXPECT_EQ(std::tie(a.xmin, a.xmax, a.ymin, a.ymax, a.sx, a.sy),
             std::tie(b.xmin, b.xmax, b.ymin, b.ymax, b.sx, b.sy));
 }

@@ -7,6 +7,7 @@
 #include "engine/ring_sweep.h"
 #include "tests/support/replay_fixture.h"
 #include "ui/control_panel.h"
+#include "ui/grid_window.h"
 
 namespace ruitvlk {
 namespace {
@@ -64,7 +65,7 @@ TEST(ProgramCycle, StartUpScreenShowsThePanelAndTheSeededGridBeforeAnySweep) {
   line(27, 1, 15, "* End :");
   line(27, 8, 2, "(SPATIE)");
   for (int row = 0; row < kScreenHeight; ++row) {
-    for (int column = 0; column < 133; ++column) {
+    for (int column = 0; column < kGridColumns.first; ++column) {
       ASSERT_EQ(screen.at(column, row), expected.framebuffer().at(column, row))
           << "panel pixel (" << column << ", " << row << ")";
     }

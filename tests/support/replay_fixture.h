@@ -10,6 +10,7 @@
 #include "console/screen.h"
 #include "engine/ring_order.h"
 #include "tools/replay/replay_run.h"
+#include "ui/grid_window.h"
 
 namespace ruitvlk::testing {
 
@@ -57,7 +58,7 @@ inline ::testing::AssertionResult showsText(const Framebuffer& screen, int row, 
 // the strip around it where the border would be stays colour 0.
 inline ::testing::AssertionResult showsGrid(const Framebuffer& screen, const CellGrid& grid) {
   Screen mapping;
-  mapping.setWindow(-26.667f, 105.0f, 106.67f, 0.0f);
+  mapping.setWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
   const WorldWindow& window = mapping.window();
   for (int y = 1; y <= 100; ++y) {
     for (int x = 1; x <= 100; ++x) {
@@ -72,7 +73,8 @@ inline ::testing::AssertionResult showsGrid(const Framebuffer& screen, const Cel
   }
   for (int row = 0; row < kScreenHeight; ++row) {
     for (int column = 120; column < kScreenWidth; ++column) {
-      const bool inGrid = column >= 133 && column <= 612 && row >= 18 && row <= 474;
+      const bool inGrid = column >= kGridColumns.first && column <= kGridColumns.last &&
+                          row >= kGridRows.first && row <= kGridRows.last;
       if (!inGrid && screen.at(column, row) != 0) {
         return ::testing::AssertionFailure()
                << "pixel (" << column << ", " << row << ") outside the grid is "

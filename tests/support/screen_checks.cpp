@@ -2,15 +2,11 @@
 
 #include "console/font.h"
 #include "console/screen.h"
+#include "ui/grid_window.h"
 
 namespace ruitvlk::window_test {
 
 namespace {
-
-constexpr int kGridLeft = 133;
-constexpr int kGridRight = 612;
-constexpr int kGridTop = 18;
-constexpr int kGridBottom = 474;
 
 // Calls visit(column, row) for every pixel of text columns 1..columns of a text row.
 template <typename Visit>
@@ -65,8 +61,8 @@ bool sameTextCells(const Framebuffer& a, const Framebuffer& b, int row, int colu
 
 std::set<int> gridColours(const Framebuffer& screen) {
   std::set<int> colours;
-  for (int y = kGridTop; y <= kGridBottom; ++y) {
-    for (int x = kGridLeft; x <= kGridRight; ++x) {
+  for (int y = kGridRows.first; y <= kGridRows.last; ++y) {
+    for (int x = kGridColumns.first; x <= kGridColumns.last; ++x) {
       colours.insert(screen.at(x, y));
     }
   }
@@ -74,8 +70,8 @@ std::set<int> gridColours(const Framebuffer& screen) {
 }
 
 bool sameGrid(const Framebuffer& a, const Framebuffer& b) {
-  for (int y = kGridTop; y <= kGridBottom; ++y) {
-    for (int x = kGridLeft; x <= kGridRight; ++x) {
+  for (int y = kGridRows.first; y <= kGridRows.last; ++y) {
+    for (int x = kGridColumns.first; x <= kGridColumns.last; ++x) {
       if (a.at(x, y) != b.at(x, y)) {
         return false;
       }

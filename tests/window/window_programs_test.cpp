@@ -356,8 +356,7 @@ TEST(WindowProgramsCommandLine, HelpPrintsTheUsageAndAnyOtherArgumentIsRefused) 
     const auto help = runCommand({program.path, "--help"}, environment, kExitTimeout);
     ASSERT_TRUE(help);
     EXPECT_EQ(help->status, 0);
-    EXPECT_EQ(help->output.rfind(std::string("usage: ") + program.name, 0), 0u)
-        << help->output;
+    EXPECT_EQ(help->output.rfind(std::string("usage: ") + program.name, 0), 0u) << help->output;
     const auto other = runCommand({program.path, "--fast"}, environment, kExitTimeout);
     ASSERT_TRUE(other);
     EXPECT_EQ(other->status, 2);
