@@ -38,13 +38,17 @@ class ReplayObserver final : public CycleObserver {
 }  // namespace
 
 ReplayResult runReplay(const ReplayOptions& options) {
+  HeadlessDisplay display;
+  return runReplay(options, display);
+}
+
+ReplayResult runReplay(const ReplayOptions& options, DisplayBackend& display) {
   const std::int64_t clock = options.clockMicroseconds.value_or(localMicrosecondsSinceMidnight());
   const std::uint32_t ticks = options.ticks.value_or(ticksSinceMidnight(clock));
   FirstBuildRandom firstRandom([clock] { return clock; });
   SecondBuildRandom secondRandom([ticks] { return ticks; });
   const bool first = options.build == 1;
 
-  HeadlessDisplay display;
   ReplayKeySource keys(options.keys);
   BreakRequest breakRequest;
   // The replay counts as redirected: the first build's break writes no prompt.
@@ -54,6 +58,11 @@ ReplayResult runReplay(const ReplayOptions& options) {
 
   ReplayResult result;
   ReplayObserver observer(keys, options.passes, result);
+  runToEnd(console, observer, result);
+  return result;
+}
+
+void runToEnd(Console& console, CycleObserver& observer, ReplayResult& result) {
   const auto start = std::chrono::steady_clock::now();
   try {
     runProgram(console, result.state, observer);
@@ -62,7 +71,6 @@ ReplayResult runReplay(const ReplayOptions& options) {
   }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.screen = console.screen().framebuffer();
-  return result;
 }
 
 }  // namespace ruitvlk::replay

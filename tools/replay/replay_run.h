@@ -1,11 +1,14 @@
-// One headless run of the program: the real cycle over an in-memory screen, a key script and
-// a fixed clock, stopped after a given display pass or when the program ends.
+// One run of the program from a fixed clock and a key script: the real cycle over an
+// in-memory screen, headless or shown on a display, stopped after a given display pass or
+// when the program ends.
 #pragma once
 
 #include "console/console.h"
+#include "console/display_backend.h"
 #include "console/framebuffer.h"
 #include "engine/automaton_state.h"
 #include "tools/replay/replay_options.h"
+#include "ui/program_cycle.h"
 
 namespace ruitvlk::replay {
 
@@ -18,6 +21,13 @@ struct ReplayResult {
   double seconds = 0;  // wall time of the run
 };
 
+// Headless.
 ReplayResult runReplay(const ReplayOptions& options);
+// Shown on `display` as it goes (the browser page).
+ReplayResult runReplay(const ReplayOptions& options, DisplayBackend& display);
+
+// Runs the program on `console` to its end and fills in `result`: how it ended, the state,
+// the last screen and the wall time. The observer counts the passes and sweeps into it.
+void runToEnd(Console& console, CycleObserver& observer, ReplayResult& result);
 
 }  // namespace ruitvlk::replay

@@ -207,12 +207,9 @@
   }
 
   function start() {
-    fitCanvas();
-    window.addEventListener("resize", fitCanvas);
-    document.addEventListener("fullscreenchange", () => {
-      fitCanvas();
-      canvas.focus();
-    });
+    // The box changes with the window, full screen and the lines above it.
+    new ResizeObserver(fitCanvas).observe(screenBox);
+    document.addEventListener("fullscreenchange", () => canvas.focus());
     canvas.addEventListener("click", () => canvas.focus());
     document.getElementById("fullscreen").addEventListener("click", () => {
       screenBox.requestFullscreen().catch(() => say("The browser refused full screen.", true));
