@@ -6,6 +6,9 @@
 // refusal: the page's messages for a server without the isolation headers and for a bad
 //   parameter.
 import { execFileSync } from "node:child_process";
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import {
   canvasColours, check, nativeRun, openPage, parseArguments, runCases, sameBytes, sha256, sleep,
   startBrowser, startServer, textCells, waitForCanvas, waitForEnd,
@@ -100,9 +103,24 @@ async function liveCases(browser, url) {
   const breakCells = textCells(withBreak, kBreakRow, 1, 7).map(ink);
   check(breakCells.every((cell) => cell.some((c) => c !== 0)), "no *Break* in the replay's screen");
 
-  const changing = async (page) => {
-    const first = await waitForCanvas(page, (c) => c.some((v) => v !== 0), "a first pass");
-    await waitForCanvas(page, (c) => !sameBytes(c, first), "the grid moving");
+  // The program has shown a pass.
+  const running = (page) => waitForCanvas(page, (c) => c.some((v) => v !== 0), "a first pass");
+  // The grid keeps changing. A live run's fill fraction comes from the clock and may leave a
+  // grid that soon stands still: "." draws another and starts again.
+  const lively = async (page) => {
+    for (let tries = 0; tries < 10; ++tries) {
+      const first = await running(page);
+      try {
+        await waitForCanvas(page, (c) => !sameBytes(c, first), "the grid moving", 1500);
+        await sleep(300);
+        const later = await canvasColours(page);
+        await waitForCanvas(page, (c) => !sameBytes(c, later), "the grid moving", 1500);
+        return;
+      } catch {
+        await typeOnCanvas(page, ".");
+      }
+    }
+    throw new Error("the grid stood still after ten new fill fractions");
   };
 
   return [
@@ -117,21 +135,48 @@ async function liveCases(browser, url) {
       await waitForCanvas(page, (c) => sameCells(c, after, kCaseRow, 1, 13), "case e");
       await page.close();
     }],
-    ['"p" freezes the canvas until a key', async () => {
+    ['"p" freezes the canvas until a key, Shift alone too', async () => {
       const page = await openPage(browser, url, "?build=2");
-      await changing(page);
-      await typeOnCanvas(page, "p");
-      await sleep(300);
-      const paused = await canvasColours(page);
-      await sleep(700);
-      check(sameBytes(await canvasColours(page), paused), "the canvas moved during the pause");
-      await typeOnCanvas(page, "x");
-      await waitForCanvas(page, (c) => !sameBytes(c, paused), "the grid moving after the pause");
+      await lively(page);
+      for (const key of ["x", "Shift"]) {
+        await typeOnCanvas(page, "p");
+        await sleep(300);
+        const paused = await canvasColours(page);
+        await sleep(700);
+        check(sameBytes(await canvasColours(page), paused), "the canvas moved during the pause");
+        await typeOnCanvas(page, key);
+        await waitForCanvas(page, (c) => !sameBytes(c, paused), `the grid moving after ${key}`);
+      }
       await page.close();
+    }],
+    ["F12 on the canvas saves it as a 640 x 480 PNG", async () => {
+      const folder = mkdtempSync(join(tmpdir(), "ruitvlk-web-shot-"));
+      try {
+        const page = await openPage(browser, url, "?build=1");
+        const client = await page.createCDPSession();
+        await client.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+        await running(page);
+        await typeOnCanvas(page, "F12");
+        const until = Date.now() + 10000;
+        let files = [];
+        while ((files = readdirSync(folder).filter((f) => /^ruitvlk-\d{8}-\d{6}\.png$/.test(f))).length === 0) {
+          check(Date.now() < until, `no screenshot in ${folder}: ${readdirSync(folder)}`);
+          await sleep(100);
+        }
+        const png = readFileSync(join(folder, files[0]));
+        check(png.toString("latin1", 1, 4) === "PNG", "not a PNG");
+        check(png.readUInt32BE(16) === 640 && png.readUInt32BE(20) === 480,
+          `${png.readUInt32BE(16)} x ${png.readUInt32BE(20)}`);
+        check(await page.evaluate(() => document.body.dataset.state) === "running",
+          "F12 reached the program");
+        await page.close();
+      } finally {
+        rmSync(folder, { recursive: true, force: true });
+      }
     }],
     ["the space bar ends, the page says so and starts again", async () => {
       const page = await openPage(browser, url, "?build=1");
-      await changing(page);
+      await running(page);
       await typeOnCanvas(page, "Space");
       const result = await waitForEnd(page, 10000);
       check(JSON.parse(result.state).end === "space", `ended as ${result.state}`);
@@ -139,14 +184,14 @@ async function liveCases(browser, url) {
       check(said.includes("ended by the space bar"), `the page says '${said}'`);
       await page.click("#start-again");
       await page.waitForFunction(() => document.body.dataset.state === "running");
-      await changing(page);
+      await running(page);
       await typeOnCanvas(page, "Space");
       await waitForEnd(page, 10000);
       await page.close();
     }],
     ["Ctrl+Pause: the first build's prompt waits for a key", async () => {
       const page = await openPage(browser, url, "?build=1");
-      await changing(page);
+      await running(page);
       await pressBreak(page);
       await waitForCanvas(page, (c) => showsBreakPrompt(c, breakCells), "the break prompt");
       await sleep(700);
@@ -159,7 +204,7 @@ async function liveCases(browser, url) {
     }],
     ["Ctrl+Pause ends the second build silently", async () => {
       const page = await openPage(browser, url, "?build=2");
-      await changing(page);
+      await running(page);
       await pressBreak(page);
       const result = await waitForEnd(page, 10000);
       check(JSON.parse(result.state).end === "break", `ended as ${result.state}`);
