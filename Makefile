@@ -1,8 +1,11 @@
 # The project's interface: `make run`, `make test`, `make build`, `make bench`, `make lint`,
-# and the browser build: `make web`, `make web-serve`, `make web-bench`.
+# `make install`, `make package` and `make pictures`; the browser build: `make web`,
+# `make web-serve`, `make web-bench`.
 # Each installs what is missing first, then drives CMake.
 
 BUILD_DIR := build
+# Where `make install` puts the programs, manual pages, menu entry and icons.
+PREFIX ?= /usr/local
 ASAN_DIR := build-asan
 WEB_DIR := build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -10,7 +13,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUITVLK_WERROR=$(WERROR) $(2)
 
-.PHONY: deps build run test bench asan lint web web-serve web-bench
+.PHONY: deps build run test bench asan lint install package pictures web web-serve web-bench
 
 # Debian's emscripten finds the JavaScript modules of its optimiser only through NODE_PATH.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
@@ -43,6 +46,19 @@ asan: deps
 bench: build
 	@if [ -x $(BUILD_DIR)/ruitvlk-bench ]; then exec $(BUILD_DIR)/ruitvlk-bench; \
 	else echo "build/ruitvlk-bench does not exist yet." >&2; exit 1; fi
+
+# The programs (stripped), manual pages, desktop entry, icons and metadata under PREFIX;
+# DESTDIR=... stages them elsewhere, as packagers do.
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
+
+# The Debian package of the same files under /usr: build/ruitvlakker_<version>-1_<arch>.deb.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# Every picture in docs/, made by the replay tool and the font sheet.
+pictures: build
+	@scripts/make_pictures.sh $(BUILD_DIR) docs
 
 # The browser build: build-web/index.html and the program beside it.
 web: deps

@@ -1,12 +1,13 @@
 // ruitvlk: the first build in a window, with the 24-bit generator seeded from the time of day
 // in hundredths, and a break that stops at once and asks for a key.
 #include "builds/break_policies.h"
-#include "builds/clock.h"
 #include "builds/first_build_random.h"
+#include "builds/start_up_clock.h"
 #include "window/sdl/window_program.h"
 
 int main(int argc, char** argv) {
-  ruitvlk::FirstBuildRandom random(ruitvlk::localMicrosecondsSinceMidnight);
+  ruitvlk::StartUpClock clock;
+  ruitvlk::FirstBuildRandom random([&clock] { return clock.microseconds(); });
   return ruitvlk::runWindowProgram(argc, argv,
-                                   {"ruitvlk", random, ruitvlk::kFirstBuildBreakPolicy});
+                                   {"ruitvlk", 1, random, clock, ruitvlk::kFirstBuildBreakPolicy});
 }

@@ -3,11 +3,13 @@
 #include "builds/break_policies.h"
 #include "builds/clock.h"
 #include "builds/second_build_random.h"
+#include "builds/start_up_clock.h"
 #include "window/sdl/window_program.h"
 
 int main(int argc, char** argv) {
+  ruitvlk::StartUpClock clock;
   ruitvlk::SecondBuildRandom random(
-      [] { return ruitvlk::ticksSinceMidnight(ruitvlk::localMicrosecondsSinceMidnight()); });
-  return ruitvlk::runWindowProgram(argc, argv,
-                                   {"ruitvlk2", random, ruitvlk::kSecondBuildBreakPolicy});
+      [&clock] { return ruitvlk::ticksSinceMidnight(clock.microseconds()); });
+  return ruitvlk::runWindowProgram(
+      argc, argv, {"ruitvlk2", 2, random, clock, ruitvlk::kSecondBuildBreakPolicy});
 }

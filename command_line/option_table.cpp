@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "command_line/version.h"
+
 namespace ruitvlk {
 namespace {
 
@@ -87,6 +89,19 @@ std::string usageText(std::string_view program, std::string_view description,
     }
   }
   return text;
+}
+
+CommandOption versionOption(bool& asked) {
+  return {"--version", "", "print the version and exit",
+          [&asked](const std::string&) -> std::optional<std::string> {
+            asked = true;
+            return std::nullopt;
+          },
+          /*endsCommandLine=*/true};
+}
+
+std::string versionText(std::string_view program) {
+  return std::string(program) + " " + std::string(kVersion) + "\n";
 }
 
 }  // namespace ruitvlk

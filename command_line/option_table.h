@@ -33,4 +33,10 @@ std::optional<std::string> parseCommandLine(std::span<const CommandOption> table
 std::string usageText(std::string_view program, std::string_view description,
                       std::span<const CommandOption> table);
 
+// --version, the same in every program: sets `asked` and ends the command line.
+CommandOption versionOption(bool& asked);
+
+// What --version prints: "<program> <version>" and a new line.
+std::string versionText(std::string_view program);
+
 }  // namespace ruitvlk

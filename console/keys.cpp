@@ -8,30 +8,35 @@ KeyValue scanCodeKey(unsigned char scanCode) {
   return KeyValue{'\0', static_cast<char>(scanCode)};
 }
 
+namespace {
+
+struct CharacterName {
+  std::string_view name;
+  std::string_view value;
+};
+struct ScanCodeName {
+  std::string_view name;
+  unsigned char scanCode;
+};
+constexpr std::array<CharacterName, 5> kCharacterNames{{
+    {"space", " "},
+    {"enter", kKeyEnter},
+    {"esc", kKeyEscape},
+    {"tab", kKeyTab},
+    {"backspace", kKeyBackspace},
+}};
+constexpr std::array<ScanCodeName, 22> kScanCodeNames{{
+    {"up", kScanUp},      {"down", kScanDown},  {"left", kScanLeft},   {"right", kScanRight},
+    {"home", kScanHome},  {"end", kScanEnd},    {"pgup", kScanPageUp}, {"pgdn", kScanPageDown},
+    {"ins", kScanInsert}, {"del", kScanDelete}, {"f1", kScanF1},       {"f2", kScanF1 + 1},
+    {"f3", kScanF1 + 2},  {"f4", kScanF1 + 3},  {"f5", kScanF1 + 4},   {"f6", kScanF1 + 5},
+    {"f7", kScanF1 + 6},  {"f8", kScanF1 + 7},  {"f9", kScanF1 + 8},   {"f10", kScanF10},
+    {"f11", kScanF11},    {"f12", kScanF12},
+}};
+
+}  // namespace
+
 std::optional<KeyValue> keyValueForName(std::string_view name) {
-  struct CharacterName {
-    std::string_view name;
-    std::string_view value;
-  };
-  struct ScanCodeName {
-    std::string_view name;
-    unsigned char scanCode;
-  };
-  static constexpr std::array<CharacterName, 5> kCharacterNames{{
-      {"space", " "},
-      {"enter", kKeyEnter},
-      {"esc", kKeyEscape},
-      {"tab", kKeyTab},
-      {"backspace", kKeyBackspace},
-  }};
-  static constexpr std::array<ScanCodeName, 22> kScanCodeNames{{
-      {"up", kScanUp},      {"down", kScanDown},  {"left", kScanLeft},   {"right", kScanRight},
-      {"home", kScanHome},  {"end", kScanEnd},    {"pgup", kScanPageUp}, {"pgdn", kScanPageDown},
-      {"ins", kScanInsert}, {"del", kScanDelete}, {"f1", kScanF1},       {"f2", kScanF1 + 1},
-      {"f3", kScanF1 + 2},  {"f4", kScanF1 + 3},  {"f5", kScanF1 + 4},   {"f6", kScanF1 + 5},
-      {"f7", kScanF1 + 6},  {"f8", kScanF1 + 7},  {"f9", kScanF1 + 8},   {"f10", kScanF10},
-      {"f11", kScanF11},    {"f12", kScanF12},
-  }};
   for (const CharacterName& named : kCharacterNames) {
     if (name == named.name) {
       return KeyValue{named.value};
@@ -40,6 +45,20 @@ std::optional<KeyValue> keyValueForName(std::string_view name) {
   for (const ScanCodeName& named : kScanCodeNames) {
     if (name == named.name) {
       return scanCodeKey(named.scanCode);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> nameOfKeyValue(const KeyValue& value) {
+  for (const CharacterName& named : kCharacterNames) {
+    if (value == named.value) {
+      return named.name;
+    }
+  }
+  for (const ScanCodeName& named : kScanCodeNames) {
+    if (value == scanCodeKey(named.scanCode)) {
+      return named.name;
     }
   }
   return std::nullopt;

@@ -44,6 +44,8 @@ inline constexpr std::string_view kKeyBackspace = "\b";
 // home, end, pgup, pgdn, ins, del, f1..f12 (lower case, as a key script writes them).
 // Nothing for any other name.
 std::optional<KeyValue> keyValueForName(std::string_view name);
+// The name of a key value that keyValueForName knows; nothing for any other value.
+std::optional<std::string_view> nameOfKeyValue(const KeyValue& value);
 
 struct KeyEvent {
   enum class Kind {

@@ -18,18 +18,19 @@ PROJECT = {
     "builds": ["console"],
     "pictures": ["console"],
     "ui": CORE,
-    "window": ["console"],
-    "window/sdl": CORE + ["ui", "window", "command_line"],
+    "session": CORE + ["ui", "builds"],
+    "window": ["console", "pictures"],
+    "window/sdl": CORE + ["ui", "window", "command_line", "session", "builds"],
     "app": ["console", "builds", "command_line", "window/sdl"],
     "web": CORE + ["ui", "builds", "tools/replay"],
     "web/emscripten": ["web", "tools/replay"],
     "tools": ["console", "pictures"],
-    "tools/replay": CORE + ["ui", "builds", "pictures", "command_line"],
+    "tools/replay": CORE + ["ui", "builds", "pictures", "command_line", "session"],
     "tests/reference": CORE,
-    "tests/support": CORE + ["ui", "builds", "pictures", "tools/replay"],
+    "tests/support": CORE + ["ui", "builds", "pictures", "tools/replay", "session"],
     "tests": CORE + ["ui", "builds", "pictures", "window", "web", "tools/replay",
-                     "command_line", "tests/reference", "tests/support"],
-    "tests/window": CORE + ["ui", "builds", "pictures", "window", "window/sdl",
+                     "command_line", "session", "tests/reference", "tests/support"],
+    "tests/window": CORE + ["ui", "builds", "pictures", "window", "window/sdl", "session",
                             "tests/support"],
     "bench": CORE + ["ui", "builds", "tests/reference"],
 }
@@ -41,6 +42,7 @@ FILE_PROJECT = {
 PLATFORM = [
     (re.compile(r"^(SDL2/|SDL[_.]|X11/)"), ["window/sdl", "tests/window"]),
     (re.compile(r"^png\.h$"), ["pictures", "tests/support"]),
+    (re.compile(r"^gif_lib\.h$"), ["pictures", "tests/support"]),
     (re.compile(r"^emscripten[/.]"), ["web/emscripten"]),
 ]
 # The stray include is the layering test's own deliberate fault.

@@ -7,9 +7,13 @@ packages=(
   g++ make cmake pkg-config       # compiler and build
   clang-format clang-tidy python3 # lint (layout, names) and the layer table
   libgtest-dev libbenchmark-dev   # tests and benchmarks
-  libpng-dev                      # screen pictures
+  libpng-dev libgif-dev           # screen pictures and animations
   libsdl2-dev libx11-dev          # the window; its keys are watched on the X connection
   xvfb xdotool x11-apps           # real-window tests: X server, key presses, screenshots
+  python3                         # the icon build step and the script tests
+  groff-base man-db               # manual pages: rendered with warnings, looked up
+  desktop-file-utils appstream    # the menu entry's and the metadata's validators
+  dpkg-dev                        # the Debian package: dpkg-shlibdeps names its dependencies
   emscripten                      # the browser build
   chromium                        # browser tests, headless
 )

@@ -71,6 +71,12 @@ void FrameHandoff::shown(std::chrono::steady_clock::duration spent) {
   passShown_.notify_all();
 }
 
+void FrameHandoff::copyShownPass(Framebuffer& out) const {
+  // The presenter only reads the taken pass, and swaps it only under the lock.
+  const std::lock_guard lock(mutex_);
+  out = *taken_;
+}
+
 TimeTally FrameHandoff::presents() const {
   const std::lock_guard lock(mutex_);
   return presents_;

@@ -41,6 +41,9 @@ class FrameHandoff {
   // `spent`.
   void shown(std::chrono::steady_clock::duration spent);
 
+  // Any thread: a copy of the pass that the presenter took last, the one the window shows.
+  void copyShownPass(Framebuffer& out) const;
+
   // The passes shown so far and the time that showing them took.
   TimeTally presents() const;
 

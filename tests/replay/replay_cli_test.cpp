@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/palette.h"
+#include "tests/support/gif_reader.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/replay_fixture.h"
 
@@ -71,6 +72,13 @@ TEST_F(ReplayCli, BadArgumentsGetOneLineStatusTwoAndWriteNothing) {
       "--build 2 --ticks 1573040",
       "--passes",
       "--screen /nonexistent-dir/x.png",
+      "--gif /nonexistent-dir/x.gif",
+      "--every 0",
+      "--every 2x",
+      "--delay 0",
+      "--delay 65536",
+      "--session /nonexistent-dir/session.txt",
+      "--cases /nonexistent-dir/cases.png",
   };
   for (const char* arguments : bad) {
     const ToolRun run = replay(std::string(arguments) + " --state " + state);
@@ -108,7 +116,9 @@ TEST_F(ReplayCli, WritesTheGridAndTheStateOfTheRun) {
 TEST_F(ReplayCli, AnOutputThatFailsLateLeavesNoOtherOutputBehind) {
   // The state file's place passes the check made before the run but cannot be written.
   const fs::path grid = dir_ / "grid.txt";
-  const ToolRun run = replay("--grid " + grid.string() + " --state /proc/self/stat");
+  const fs::path gif = dir_ / "run.gif";
+  const ToolRun run = replay("--passes 5 --grid " + grid.string() + " --gif " + gif.string() +
+                             " --state /proc/self/stat");
   EXPECT_EQ(run.status, 2) << run.stderrText;
   EXPECT_FALSE(fs::exists(grid));
   EXPECT_TRUE(fs::is_empty(dir_));
@@ -132,6 +142,50 @@ TEST_F(ReplayCli, TheScreenFileHoldsTheColourNumbersOfTheLastScreen) {
   const auto expected = ruitvlk::testing::runHeadless("2:z 4:0", 6, 1, "08:15:00.00");
   EXPECT_TRUE(std::equal(image->pixels.begin(), image->pixels.end(), expected.screen.pixels.begin(),
                          expected.screen.pixels.end()));
+}
+
+// A frame every second pass: passes 1, 3 and 5, each the screen that the run shows there.
+TEST_F(ReplayCli, TheGifHoldsTheScreenOfEveryKthPassAtItsDelay) {
+  const fs::path gif = dir_ / "run.gif";
+  const ToolRun run = replay(
+      "--clock 08:15:00.00 --keys '2:z 4:8' --passes 6 --every 2 --delay 9 "
+      "--gif " +
+      gif.string());
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  std::string error;
+  const auto animation = ruitvlk::readAnimation(gif.string(), error);
+  ASSERT_TRUE(animation) << error;
+  EXPECT_TRUE(animation->loopsForEver);
+  ASSERT_EQ(animation->frames.size(), 3u);
+  for (int frame = 0; frame < 3; ++frame) {
+    const long pass = 1 + 2 * frame;
+    SCOPED_TRACE(pass);
+    const auto expected = ruitvlk::testing::runHeadless("2:z 4:8", pass, 1, "08:15:00.00");
+    EXPECT_TRUE(animation->frames[frame].screen == expected.screen);
+    EXPECT_EQ(animation->frames[frame].delayHundredths, 9);
+  }
+}
+
+TEST_F(ReplayCli, ASessionPlaysBackAndAMalformedOneIsRefusedWithItsLineNumber) {
+  const fs::path session = dir_ / "session.txt";
+  const fs::path state = dir_ / "state.json";
+  std::ofstream(session) << "ruitvlk-session 1\n# a comment\nbuild 2\nticks 0\nterminal no\n"
+                            "key 1:t\nkey 2:2\nkey 3:space\nend 3 space\n";
+  ToolRun run = replay("--session " + session.string() + " --state " + state.string());
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_EQ(readFile(state),
+            "{\"geval\": \"t\", \"startvul\": 0, \"table\": [0, 0, 0, 0, 0, 0, 9, 0, 0], "
+            "\"liveColour\": 3, \"passes\": 3, \"sweeps\": 2, \"end\": \"space\"}\n");
+
+  run = replay("--session " + session.string() + " --keys '1:a'");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.stderrText.find("--keys does not go with it"), std::string::npos) << run.stderrText;
+
+  std::ofstream(session) << "ruitvlk-session 1\nbuild 1\nclock 12:00:00.00\n\nkey 4:banana\n";
+  run = replay("--session " + session.string());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.stderrText, "ruitvlk-replay: " + session.string() +
+                                ": line 5: key token '4:banana': unknown key\n");
 }
 
 TEST_F(ReplayCli, TimingPrintsGenerationsPerSecond) {

@@ -9,6 +9,7 @@
 
 #include "console/screen.h"
 #include "engine/ring_order.h"
+#include "session/clock_text.h"
 #include "tools/replay/replay_run.h"
 #include "ui/grid_window.h"
 
@@ -18,10 +19,10 @@ inline replay::ReplayOptions headlessOptions(const std::string& keys, long passe
                                              const std::string& clock = "12:00:00.00") {
   replay::ReplayOptions options;
   options.build = build;
-  options.clockMicroseconds = replay::parseClock(clock);
+  options.clockMicroseconds = parseClock(clock);
   auto script = replay::parseKeyScript(keys);
-  EXPECT_TRUE(std::holds_alternative<std::vector<replay::ScriptedKey>>(script)) << keys;
-  options.keys = std::get<std::vector<replay::ScriptedKey>>(script);
+  EXPECT_TRUE(std::holds_alternative<std::vector<ScriptedKey>>(script)) << keys;
+  options.keys = std::get<std::vector<ScriptedKey>>(script);
   options.passes = passes;
   return options;
 }

@@ -13,6 +13,8 @@ class CountingWindow final : public WindowControl {
  public:
   void toggleFullscreen() override { ++toggles; }
   void redraw() override { ++redraws; }
+  void saveScreenshot() override { ++screenshots; }
+  int screenshots = 0;
   int toggles = 0;
   int redraws = 0;
 };
@@ -122,9 +124,7 @@ TEST(SdlKeyTranslator, EachPressGivesOneEvent) {
       {"a held modifier does not go down again",
        {keyDown(SDLK_LSHIFT), keyDown(SDLK_LSHIFT, KMOD_LSHIFT, true)},
        {"modifier"}},
-      {"function keys",
-       {keyDown(SDLK_F1), keyDown(SDLK_F10), keyDown(SDLK_F12)},
-       {"key 00 3b", "key 00 44", "key 00 86"}},
+      {"function keys", {keyDown(SDLK_F1), keyDown(SDLK_F10)}, {"key 00 3b", "key 00 44"}},
       {"arrows and the editing keys",
        {keyDown(SDLK_HOME), keyDown(SDLK_UP), keyDown(SDLK_PAGEUP), keyDown(SDLK_LEFT),
         keyDown(SDLK_RIGHT), keyDown(SDLK_END), keyDown(SDLK_DOWN), keyDown(SDLK_PAGEDOWN),
@@ -153,7 +153,20 @@ TEST(SdlKeyTranslator, EachPressGivesOneEvent) {
     CountingWindow window;
     EXPECT_EQ(translate(c.events, window), c.expected);
     EXPECT_EQ(window.toggles, 0);
+    EXPECT_EQ(window.screenshots, 0);
   }
+}
+
+TEST(SdlKeyTranslator, ScreenshotKeysGoToTheWindowOnly) {
+  CountingWindow window;
+  // Not even a bare key-down is left, which would end a pause.
+  EXPECT_EQ(translate({keyDown(SDLK_PRINTSCREEN), keyDown(SDLK_F12),
+                       keyDown(SDLK_PRINTSCREEN, KMOD_LALT), keyDown(SDLK_F12, 0, true)},
+                      window),
+            Described{});
+  // A held key takes one screenshot.
+  EXPECT_EQ(window.screenshots, 3);
+  EXPECT_EQ(window.toggles, 0);
 }
 
 TEST(SdlKeyTranslator, FullScreenKeysGoToTheWindowOnly) {

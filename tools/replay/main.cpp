@@ -1,45 +1,105 @@
-// ruitvlk-replay: the program run headless from a fixed clock and a key script, writing its
-// final screen, grid and state for inspection and tests.
+// ruitvlk-replay: the program run headless from a fixed clock and a key script or a recorded
+// session, writing its final screen, grid and state, an animation of the run or a sheet of
+// the eight cases, for inspection, tests and the pictures of the documentation.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "command_line/option_table.h"
+#include "pictures/gif_writer.h"
+#include "session/session_file.h"
 #include "tools/replay/replay_output.h"
 #include "tools/replay/replay_run.h"
 
+namespace {
+
+using namespace ruitvlk;
+using namespace ruitvlk::replay;
+
+int refuse(const std::string& reason) {
+  std::fprintf(stderr, "ruitvlk-replay: %s\n", reason.c_str());
+  return 2;
+}
+
+// A played-back session that ends otherwise than its recording did is worth a word: the
+// session was edited, or a break came by signal part-way through a sweep.
+void compareWithRecording(const ReplayOptions& options, const ReplayResult& result) {
+  const auto& recorded = options.recordedEnd;
+  if (!recorded || result.end == EndReason::Script || options.passes <= recorded->pass) {
+    return;
+  }
+  if (result.end != recorded->reason || result.passes != recorded->pass) {
+    std::fprintf(stderr,
+                 "ruitvlk-replay: note: the replay ended by %s after pass %ld, the recording "
+                 "by %s after pass %ld\n",
+                 std::string(endReasonName(result.end)).c_str(), result.passes,
+                 std::string(endReasonName(recorded->reason)).c_str(), recorded->pass);
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  using namespace ruitvlk::replay;
   const std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = parseReplayOptions(args);
   if (auto* error = std::get_if<std::string>(&parsed)) {
-    std::fprintf(stderr, "ruitvlk-replay: %s\n", error->c_str());
-    return 2;
+    return refuse(*error);
   }
   const ReplayOptions& options = std::get<ReplayOptions>(parsed);
   if (options.help) {
     std::fputs(replayUsage().c_str(), stdout);
     return 0;
   }
-  for (const std::string* path : {&options.screenPath, &options.gridPath, &options.statePath}) {
+  if (options.version) {
+    std::fputs(ruitvlk::versionText("ruitvlk-replay").c_str(), stdout);
+    return 0;
+  }
+  for (const std::string* path : {&options.screenPath, &options.gridPath, &options.statePath,
+                                  &options.gifPath, &options.casesPath}) {
     if (path->empty()) {
       continue;
     }
     if (auto reason = unwritableReason(*path)) {
-      std::fprintf(stderr, "ruitvlk-replay: %s\n", reason->c_str());
-      return 2;
+      return refuse(*reason);
     }
   }
 
-  const ReplayResult result = runReplay(options);
+  std::string gifError;
+  std::unique_ptr<GifAnimation> gif;
+  if (!options.gifPath.empty()) {
+    gif = GifAnimation::create(options.gifPath, options.gifDelay, gifError);
+    if (!gif) {
+      return refuse(gifError);
+    }
+  }
+  // Frames are written as the run goes, so that a long animation needs no more memory than a
+  // short one. After a failed frame the run goes on, but nothing is written at the end.
+  KeyPollWatcher watcher;
+  if (gif) {
+    watcher = [&](long pass, const Framebuffer& screen) {
+      if ((pass - 1) % options.gifEvery == 0 && gifError.empty()) {
+        gif->addFrame(screen, gifError);
+      }
+    };
+  }
+  const ReplayResult result = runReplay(options, watcher);
   if (options.timing) {
     std::fprintf(stderr, "ruitvlk-replay: %ld generations in %.3f s: %.0f generations per second\n",
                  result.passes, result.seconds,
                  result.seconds > 0 ? static_cast<double>(result.passes) / result.seconds : 0.0);
   }
+  compareWithRecording(options, result);
+  std::vector<FinishedFile> finished;
+  if (gif) {
+    if (!gifError.empty() || !gif->finish(gifError)) {
+      return refuse(gifError);
+    }
+    finished.push_back({gif->partialPath(), options.gifPath});
+  }
   // An output that cannot be written is a bad path, found late: same status, nothing written.
-  if (auto error = writeOutputs(options, result)) {
-    std::fprintf(stderr, "ruitvlk-replay: %s\n", error->c_str());
-    return 2;
+  if (auto error = writeOutputs(options, result, finished)) {
+    return refuse(*error);
   }
   return 0;
 }

@@ -5,36 +5,45 @@
 namespace ruitvlk::replay {
 
 ReplayKeySource::ReplayKeySource(std::vector<ScriptedKey> script) {
-  std::stable_sort(script.begin(), script.end(),
-                   [](const ScriptedKey& a, const ScriptedKey& b) { return a.pass < b.pass; });
-  untyped_.assign(script.begin(), script.end());
+  // In the order of their passes and moments; a session lists them so, but for a break by
+  // signal, written at the end though it came at the key poll.
+  std::stable_sort(script.begin(), script.end(), [](const ScriptedKey& a, const ScriptedKey& b) {
+    return a.pass != b.pass ? a.pass < b.pass : a.moment < b.moment;
+  });
+  untaken_.assign(script.begin(), script.end());
 }
 
-void ReplayKeySource::typeKeysOfPass(long pass) {
-  while (!untyped_.empty() && untyped_.front().pass <= pass) {
-    typed_.push_back(untyped_.front().event);
-    untyped_.pop_front();
+std::optional<KeyEvent> ReplayKeySource::takeDue() {
+  if (untaken_.empty()) {
+    return std::nullopt;
   }
+  const ScriptedKey& next = untaken_.front();
+  const bool due = next.pass < moments_.pass() ||
+                   (next.pass == moments_.pass() && next.moment <= moments_.moment());
+  if (!due) {
+    return std::nullopt;
+  }
+  KeyEvent event = next.event;
+  untaken_.pop_front();
+  return event;
 }
 
 std::optional<KeyEvent> ReplayKeySource::nextEvent() {
-  if (typed_.empty()) {
-    return std::nullopt;
+  std::optional<KeyEvent> event = takeDue();
+  if (!event) {
+    moments_.lookEnded();
   }
-  KeyEvent event = typed_.front();
-  typed_.pop_front();
   return event;
 }
 
 std::optional<KeyEvent> ReplayKeySource::waitEvent() {
-  if (auto event = nextEvent()) {
-    return event;
+  moments_.waitBegins();
+  std::optional<KeyEvent> event = takeDue();
+  if (!event && !untaken_.empty()) {
+    event = untaken_.front().event;
+    untaken_.pop_front();
   }
-  if (untyped_.empty()) {
-    return std::nullopt;
-  }
-  KeyEvent event = untyped_.front().event;
-  untyped_.pop_front();
+  moments_.waitEnded();
   return event;
 }
 

@@ -1,31 +1,35 @@
-// The replay's keyboard: a key script whose tokens are typed just before the key poll of
-// their display pass, and which a wait for a key takes from, token by token.
+// The replay's keyboard: a key script or a session, each event of which comes at its display
+// pass and moment (a key script's all at the key poll), and which a wait takes from.
 #pragma once
 
 #include <deque>
 #include <vector>
 
 #include "console/keys.h"
-#include "tools/replay/replay_options.h"
+#include "session/key_moments.h"
 
 namespace ruitvlk::replay {
 
 class ReplayKeySource final : public KeySource {
  public:
-  // Tokens are typed in pass order; tokens of the same pass in their script order.
+  // Events come in the order of their passes and moments; those of the same pass and moment
+  // in their script order.
   explicit ReplayKeySource(std::vector<ScriptedKey> script);
 
-  // Types every token not yet typed whose pass is `pass` or earlier.
-  void typeKeysOfPass(long pass);
+  // Display pass `pass` is about to poll the keyboard.
+  void passReachesKeyPoll(long pass) { moments_.passReachesKeyPoll(pass); }
 
+  // The next event whose pass and moment have come.
   std::optional<KeyEvent> nextEvent() override;
-  // A wait takes the next token not yet typed, whatever its pass; nothing once the script
-  // is used up.
+  // The next event of this wait, or else the next event at all, whatever its pass; nothing
+  // once the script is used up.
   std::optional<KeyEvent> waitEvent() override;
 
  private:
-  std::deque<ScriptedKey> untyped_;
-  std::deque<KeyEvent> typed_;
+  std::optional<KeyEvent> takeDue();
+
+  std::deque<ScriptedKey> untaken_;
+  KeyMoments moments_;
 };
 
 }  // namespace ruitvlk::replay

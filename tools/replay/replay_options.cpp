@@ -1,11 +1,14 @@
 #include "tools/replay/replay_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "builds/clock.h"
 #include "command_line/option_table.h"
+#include "session/clock_text.h"
 
 namespace ruitvlk::replay {
 
@@ -21,64 +24,18 @@ std::optional<Number> parseNumber(std::string_view text) {
   return value;
 }
 
-std::optional<KeyEvent> parseKeyName(std::string_view key) {
-  if (key.size() == 1 && key[0] > ' ' && key[0] < 127) {
-    return KeyEvent{KeyEvent::Kind::Key, std::string(key)};
-  }
-  if (key == "shift" || key == "ctrl" || key == "alt") {
-    return KeyEvent{KeyEvent::Kind::Modifier, {}};
-  }
-  if (key == "break") {
-    return KeyEvent{KeyEvent::Kind::Break, {}};
-  }
-  if (auto value = keyValueForName(key)) {
-    return KeyEvent{KeyEvent::Kind::Key, *value};
-  }
-  return std::nullopt;
-}
-
 }  // namespace
-
-std::optional<std::int64_t> parseClock(const std::string& text) {
-  // Exactly HH:MM:SS.CC.
-  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') {
-    return std::nullopt;
-  }
-  // Unsigned fields: two digits each, no sign.
-  const auto hours = parseNumber<unsigned>(std::string_view(text).substr(0, 2));
-  const auto minutes = parseNumber<unsigned>(std::string_view(text).substr(3, 2));
-  const auto seconds = parseNumber<unsigned>(std::string_view(text).substr(6, 2));
-  const auto hundredths = parseNumber<unsigned>(std::string_view(text).substr(9, 2));
-  if (!hours || !minutes || !seconds || !hundredths || *hours > 23 || *minutes > 59 ||
-      *seconds > 59) {
-    return std::nullopt;
-  }
-  const std::int64_t total =
-      ((std::int64_t{*hours} * 60 + *minutes) * 60 + *seconds) * 100 + *hundredths;
-  return total * 10000;
-}
 
 std::variant<std::vector<ScriptedKey>, std::string> parseKeyScript(const std::string& script) {
   std::vector<ScriptedKey> keys;
   std::istringstream tokens(script);
   std::string token;
   while (tokens >> token) {
-    const auto colon = token.find(':');
-    if (colon == std::string::npos || colon == 0) {
-      return "key token '" + token + "' is not of the form N:KEY";
+    auto key = parseKeyToken(token);
+    if (auto* error = std::get_if<std::string>(&key)) {
+      return *error;
     }
-    const auto pass = parseNumber<long>(std::string_view(token).substr(0, colon));
-    if (!pass) {
-      return "key token '" + token + "' does not start with a pass number N:";
-    }
-    if (*pass < 1) {
-      return "key token '" + token + "': the pass number must be at least 1";
-    }
-    const auto event = parseKeyName(std::string_view(token).substr(colon + 1));
-    if (!event) {
-      return "key token '" + token + "': unknown key";
-    }
-    keys.push_back({*pass, *event});
+    keys.push_back(std::move(std::get<ScriptedKey>(key)));
   }
   return keys;
 }
@@ -86,8 +43,9 @@ std::variant<std::vector<ScriptedKey>, std::string> parseKeyScript(const std::st
 namespace {
 
 constexpr std::string_view kDescription =
-    "Runs the program headless from a fixed clock and a key script, then writes what it\n"
-    "asked for.\n";
+    "Runs the program headless from a fixed clock and a key script, or a recorded session,\n"
+    "then writes what it asked for.\n"
+    "Exit status: 0 after the run, 2 for a bad argument or an output that cannot be written.\n";
 
 // A file name option: any non-empty path.
 std::function<std::optional<std::string>(const std::string&)> pathInto(std::string& target,
@@ -101,21 +59,52 @@ std::function<std::optional<std::string>(const std::string&)> pathInto(std::stri
   };
 }
 
+// What the command line gives besides the run itself.
+struct CommandLine {
+  ReplayOptions options;
+  std::string sessionPath;
+  // The options that a session gives itself, as far as they were given.
+  std::vector<std::string_view> sessionOptionsGiven;
+  bool passesGiven = false;
+};
+
+// A whole number option from `low` to `high`.
+template <class Number>
+std::function<std::optional<std::string>(const std::string&)> numberInto(Number& target,
+                                                                         std::string_view name,
+                                                                         Number low, Number high) {
+  return [&target, name, low, high](const std::string& value) -> std::optional<std::string> {
+    const auto number = parseNumber<Number>(value);
+    if (!number || *number < low || *number > high) {
+      return std::string(name) + " must be a whole number from " + std::to_string(low) + " to " +
+             std::to_string(high) + ", not '" + value + "'";
+    }
+    target = *number;
+    return std::nullopt;
+  };
+}
+
 // The options, each written once: the parser and the usage text both read this table.
-std::vector<CommandOption> optionTable(ReplayOptions& options) {
+std::vector<CommandOption> optionTable(CommandLine& line) {
   using Refusal = std::optional<std::string>;
+  ReplayOptions& options = line.options;
+  const auto givenBesideSession = [&line](std::string_view name) {
+    line.sessionOptionsGiven.push_back(name);
+  };
   return {
       {"--build", "1|2", "the services of ruitvlk (1, the default) or ruitvlk2 (2)",
-       [&options](const std::string& value) -> Refusal {
+       [&options, givenBesideSession](const std::string& value) -> Refusal {
          if (value != "1" && value != "2") {
            return "--build must be 1 or 2, not '" + value + "'";
          }
          options.build = value[0] - '0';
+         givenBesideSession("--build");
          return std::nullopt;
        }},
       {"--clock", "HH:MM:SS.CC", "the time of day the start-up reads (default: now)",
-       [&options](const std::string& value) -> Refusal {
+       [&options, givenBesideSession](const std::string& value) -> Refusal {
          options.clockMicroseconds = parseClock(value);
+         givenBesideSession("--clock");
          if (!options.clockMicroseconds) {
            return "--clock must be a time of day HH:MM:SS.CC, not '" + value + "'";
          }
@@ -125,31 +114,39 @@ std::vector<CommandOption> optionTable(ReplayOptions& options) {
        "build 2 only, instead of --clock: the timer tick count since midnight,\n"
        "0 <= T < " +
            std::to_string(kTicksPerDay),
-       [&options](const std::string& value) -> Refusal {
+       [&options, givenBesideSession](const std::string& value) -> Refusal {
          const auto ticks = parseNumber<std::uint32_t>(value);
          if (!ticks || *ticks >= kTicksPerDay) {
            return "--ticks must be a whole number from 0 to " + std::to_string(kTicksPerDay - 1) +
                   ", not '" + value + "'";
          }
          options.ticks = ticks;
+         givenBesideSession("--ticks");
          return std::nullopt;
        }},
       {"--keys", "SCRIPT",
        "space-separated tokens N:KEY, KEY typed during display pass N just\n"
        "before its key poll; KEY is one printable character or one of space\n"
        "enter esc tab backspace up down left right home end pgup pgdn ins del\n"
-       "f1..f12 shift ctrl alt break; at most 15 keys wait in the keyboard\n"
-       "queue, further ones typed in the same pass are dropped",
-       [&options](const std::string& value) -> Refusal {
+       "f1..f12 shift ctrl alt break close; at most 15 keys wait in the\n"
+       "keyboard queue, further ones typed in the same pass are dropped",
+       [&options, givenBesideSession](const std::string& value) -> Refusal {
          auto keys = parseKeyScript(value);
          if (auto* error = std::get_if<std::string>(&keys)) {
            return *error;
          }
          options.keys = std::move(std::get<std::vector<ScriptedKey>>(keys));
+         givenBesideSession("--keys");
          return std::nullopt;
        }},
+      {"--session", "FILE",
+       "play back a session that ruitvlk --record (or ruitvlk2) wrote: its\n"
+       "build, clock and keys; instead of --build, --clock, --ticks, --keys;\n"
+       "runs to the end of the recording unless --passes stops it earlier",
+       pathInto(line.sessionPath, "--session")},
       {"--passes", "N", "stop at the end of display pass N (default 1)",
-       [&options](const std::string& value) -> Refusal {
+       [&options, &line](const std::string& value) -> Refusal {
+         line.passesGiven = true;
          const auto passes = parseNumber<long>(value);
          if (!passes || *passes < 1) {
            return "--passes must be a whole number of at least 1, not '" + value + "'";
@@ -163,6 +160,18 @@ std::vector<CommandOption> optionTable(ReplayOptions& options) {
        pathInto(options.gridPath, "--grid")},
       {"--state", "FILE", "the settings and counters as one JSON object",
        pathInto(options.statePath, "--state")},
+      {"--gif", "FILE.gif",
+       "the run as an animated GIF: the screen at the key poll of display\n"
+       "passes 1, 1+K, 1+2K, ... (see --every), looping for ever",
+       pathInto(options.gifPath, "--gif")},
+      {"--every", "K", "with --gif: one frame every K display passes (default 1)",
+       numberInto<long>(options.gifEvery, "--every", 1, 1'000'000'000)},
+      {"--delay", "CS", "with --gif: each frame shows for CS hundredths of a second (default 4)",
+       numberInto<int>(options.gifDelay, "--delay", 1, 65535)},
+      {"--cases", "FILE.png",
+       "the eight cases side by side: the run once for each case letter,\n"
+       "typed at pass 1, each shown as its grid at the end of the run",
+       pathInto(options.casesPath, "--cases")},
       {"--timing", "", "print generations per second on standard error",
        [&options](const std::string&) -> Refusal {
          options.timing = true;
@@ -174,17 +183,60 @@ std::vector<CommandOption> optionTable(ReplayOptions& options) {
          return std::nullopt;
        },
        /*endsCommandLine=*/true},
+      versionOption(options.version),
   };
+}
+
+// Takes the build, clock, keys and end of the session at `path` into the options.
+std::optional<std::string> readSession(const std::string& path, bool passesGiven,
+                                       ReplayOptions& options) {
+  std::ifstream in(path);
+  if (!in) {
+    return "cannot read the session " + path;
+  }
+  auto parsed = parseSession(in);
+  if (auto* error = std::get_if<std::string>(&parsed)) {
+    return path + ": " + *error;
+  }
+  Session& session = std::get<Session>(parsed);
+  options.build = session.build;
+  options.clockMicroseconds = session.clockMicroseconds;
+  options.ticks = session.ticks;
+  options.keys = std::move(session.keys);
+  options.interruptAfterPass = session.interruptAfterPass;
+  options.redirected = !session.terminal;
+  options.recordedEnd = session.end;
+  if (!passesGiven) {
+    // A run that ended by itself (the space bar, a break) ends so again, at the latest in the
+    // sweep or the panel after its last pass; one cut off stops at the last pass it wrote.
+    if (!session.end) {
+      options.passes = std::max(session.lastPass, 1L);
+    } else {
+      options.passes = session.end->pass + (session.end->reason == EndReason::Script ? 0 : 1);
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::variant<ReplayOptions, std::string> parseReplayOptions(const std::vector<std::string>& args) {
-  ReplayOptions options;
-  if (auto refused = parseCommandLine(optionTable(options), args)) {
+  CommandLine line;
+  if (auto refused = parseCommandLine(optionTable(line), args)) {
     return *refused;
   }
-  if (options.help) {
+  ReplayOptions& options = line.options;
+  if (options.help || options.version) {
+    return options;
+  }
+  if (!line.sessionPath.empty()) {
+    if (!line.sessionOptionsGiven.empty()) {
+      return "--session gives the build, clock and keys itself, so " +
+             std::string(line.sessionOptionsGiven.front()) + " does not go with it";
+    }
+    if (auto refused = readSession(line.sessionPath, line.passesGiven, options)) {
+      return *refused;
+    }
     return options;
   }
   if (options.ticks && options.build != 2) {
@@ -197,7 +249,7 @@ std::variant<ReplayOptions, std::string> parseReplayOptions(const std::vector<st
 }
 
 std::string replayUsage() {
-  ReplayOptions unused;
+  CommandLine unused;
   return usageText("ruitvlk-replay", kDescription, optionTable(unused));
 }
 

@@ -7,15 +7,10 @@
 #include <variant>
 #include <vector>
 
-#include "console/keys.h"
+#include "session/key_tokens.h"
+#include "session/session_file.h"
 
 namespace ruitvlk::replay {
-
-// One token of a key script: KEY typed during display pass `pass`.
-struct ScriptedKey {
-  long pass;
-  KeyEvent event;
-};
 
 struct ReplayOptions {
   int build = 1;
@@ -25,21 +20,30 @@ struct ReplayOptions {
   std::optional<std::uint32_t> ticks;
   std::vector<ScriptedKey> keys;  // in script order
   long passes = 1;
+  // A break request that comes after this display pass, as a signal would bring it.
+  std::optional<long> interruptAfterPass;
+  // Standard input or output is not a terminal: the first build's break asks for no key.
+  bool redirected = true;
+  // How the recorded run ended, when the keys come from a session.
+  std::optional<Session::End> recordedEnd;
   std::string screenPath;
   std::string gridPath;
   std::string statePath;
+  std::string gifPath;
+  long gifEvery = 1;
+  int gifDelay = 4;  // hundredths of a second
+  std::string casesPath;
   bool timing = false;
   bool help = false;
+  bool version = false;
 };
 
-// Parses the arguments after the program name. On a bad argument returns the one-line reason.
+// Parses the arguments after the program name, reading a session file it names. On a bad
+// argument returns the one-line reason.
 std::variant<ReplayOptions, std::string> parseReplayOptions(const std::vector<std::string>& args);
 
 // Parses a key script: space-separated tokens N:KEY.
 std::variant<std::vector<ScriptedKey>, std::string> parseKeyScript(const std::string& script);
-
-// Parses HH:MM:SS.CC into microseconds since midnight.
-std::optional<std::int64_t> parseClock(const std::string& text);
 
 // The --help text, made from the same table as the parser.
 std::string replayUsage();

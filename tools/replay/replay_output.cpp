@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pictures/png_writer.h"
+#include "tools/replay/case_sheet.h"
 #include "tools/replay/replay_text.h"
 
 namespace ruitvlk::replay {
@@ -48,10 +49,14 @@ std::optional<std::string> unwritableReason(const std::string& path) {
   return std::nullopt;
 }
 
-std::optional<std::string> writeOutputs(const ReplayOptions& options, const ReplayResult& result) {
+std::optional<std::string> writeOutputs(const ReplayOptions& options, const ReplayResult& result,
+                                        const std::vector<FinishedFile>& finished) {
   // Every output is written beside its place first and moved there only once all of them
   // have been written, so that a failure leaves nothing behind.
   std::vector<std::pair<std::string, std::string>> staged;  // partial file, final path
+  for (const FinishedFile& file : finished) {
+    staged.emplace_back(file.partialPath, file.path);
+  }
   auto discardStaged = [&] {
     std::error_code ignored;
     for (const auto& [partial, path] : staged) {
@@ -74,6 +79,9 @@ std::optional<std::string> writeOutputs(const ReplayOptions& options, const Repl
   }
   if (!error && !options.statePath.empty()) {
     error = writeTextFile(stage(options.statePath), stateJson(result));
+  }
+  if (!error && !options.casesPath.empty()) {
+    error = writeCaseSheet(options, stage(options.casesPath));
   }
   if (error) {
     discardStaged();

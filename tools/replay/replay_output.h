@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/replay/replay_run.h"
 
@@ -13,7 +14,15 @@ namespace ruitvlk::replay {
 // nothing.
 std::optional<std::string> unwritableReason(const std::string& path);
 
-// Writes every output the options ask for, all or none; returns the reason of a failure.
-std::optional<std::string> writeOutputs(const ReplayOptions& options, const ReplayResult& result);
+// A file written in full beside its place, waiting to be moved there.
+struct FinishedFile {
+  std::string partialPath;
+  std::string path;
+};
+
+// Writes every output the options ask for and moves them into place with the files already
+// `finished`: all or none. Returns the reason of a failure.
+std::optional<std::string> writeOutputs(const ReplayOptions& options, const ReplayResult& result,
+                                        const std::vector<FinishedFile>& finished = {});
 
 }  // namespace ruitvlk::replay

@@ -15,34 +15,50 @@ namespace {
 
 class ReplayObserver final : public CycleObserver {
  public:
-  ReplayObserver(ReplayKeySource& keys, long lastPass, ReplayResult& result)
-      : keys_(keys), lastPass_(lastPass), result_(result) {}
+  ReplayObserver(const ReplayOptions& options, ReplayKeySource& keys, BreakRequest& breakRequest,
+                 const Screen& screen, const KeyPollWatcher& watcher, ReplayResult& result)
+      : options_(options),
+        keys_(keys),
+        breakRequest_(breakRequest),
+        screen_(screen),
+        watcher_(watcher),
+        result_(result) {}
 
   void beforeKeyPoll(long pass) override {
     result_.passes = pass;
-    keys_.typeKeysOfPass(pass);
+    if (watcher_) {
+      watcher_(pass, screen_.framebuffer());
+    }
+    keys_.passReachesKeyPoll(pass);
   }
   void afterPass(long pass) override {
-    if (pass >= lastPass_) {
+    if (options_.interruptAfterPass == pass) {
+      breakRequest_.set();
+    }
+    if (pass >= options_.passes) {
       throw ProgramEnd{EndReason::Script};
     }
   }
   void afterSweep(long sweeps) override { result_.sweeps = sweeps; }
 
  private:
+  const ReplayOptions& options_;
   ReplayKeySource& keys_;
-  long lastPass_;
+  BreakRequest& breakRequest_;
+  const Screen& screen_;
+  const KeyPollWatcher& watcher_;
   ReplayResult& result_;
 };
 
 }  // namespace
 
-ReplayResult runReplay(const ReplayOptions& options) {
+ReplayResult runReplay(const ReplayOptions& options, const KeyPollWatcher& watcher) {
   HeadlessDisplay display;
-  return runReplay(options, display);
+  return runReplay(options, display, watcher);
 }
 
-ReplayResult runReplay(const ReplayOptions& options, DisplayBackend& display) {
+ReplayResult runReplay(const ReplayOptions& options, DisplayBackend& display,
+                       const KeyPollWatcher& watcher) {
   const std::int64_t clock = options.clockMicroseconds.value_or(localMicrosecondsSinceMidnight());
   const std::uint32_t ticks = options.ticks.value_or(ticksSinceMidnight(clock));
   FirstBuildRandom firstRandom([clock] { return clock; });
@@ -51,13 +67,15 @@ ReplayResult runReplay(const ReplayOptions& options, DisplayBackend& display) {
 
   ReplayKeySource keys(options.keys);
   BreakRequest breakRequest;
-  // The replay counts as redirected: the first build's break writes no prompt.
   Console console({display, keys, first ? static_cast<RandomSource&>(firstRandom) : secondRandom,
                    breakRequest, first ? kFirstBuildBreakPolicy : kSecondBuildBreakPolicy,
-                   /*redirected=*/true});
+                   options.redirected});
+  if (options.interruptAfterPass == 0) {
+    breakRequest.set();
+  }
 
   ReplayResult result;
-  ReplayObserver observer(keys, options.passes, result);
+  ReplayObserver observer(options, keys, breakRequest, console.screen(), watcher, result);
   runToEnd(console, observer, result);
   return result;
 }

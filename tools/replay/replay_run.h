@@ -3,6 +3,8 @@
 // when the program ends.
 #pragma once
 
+#include <functional>
+
 #include "console/console.h"
 #include "console/display_backend.h"
 #include "console/framebuffer.h"
@@ -21,10 +23,14 @@ struct ReplayResult {
   double seconds = 0;  // wall time of the run
 };
 
+// Sees the screen of each display pass as the pass leaves it at its key poll.
+using KeyPollWatcher = std::function<void(long pass, const Framebuffer& screen)>;
+
 // Headless.
-ReplayResult runReplay(const ReplayOptions& options);
+ReplayResult runReplay(const ReplayOptions& options, const KeyPollWatcher& watcher = {});
 // Shown on `display` as it goes (the browser page).
-ReplayResult runReplay(const ReplayOptions& options, DisplayBackend& display);
+ReplayResult runReplay(const ReplayOptions& options, DisplayBackend& display,
+                       const KeyPollWatcher& watcher = {});
 
 // Runs the program on `console` to its end and fills in `result`: how it ended, the state,
 // the last screen and the wall time. The observer counts the passes and sweeps into it.

@@ -2,20 +2,10 @@
 
 #include <cstdio>
 
+#include "session/session_file.h"
+
 namespace ruitvlk::replay {
 namespace {
-
-std::string endName(EndReason reason) {
-  switch (reason) {
-    case EndReason::Space:
-      return "space";
-    case EndReason::Break:
-      return "break";
-    case EndReason::Script:
-      break;
-  }
-  return "script";
-}
 
 // Nine significant digits read back to the same single-precision value.
 std::string singleText(float value) {
@@ -52,7 +42,7 @@ std::string stateJson(const ReplayResult& result) {
   json += "], \"liveColour\": " + std::to_string(state.liveColour);
   json += ", \"passes\": " + std::to_string(result.passes);
   json += ", \"sweeps\": " + std::to_string(result.sweeps);
-  json += ", \"end\": \"" + endName(result.end) + "\"}\n";
+  json += ", \"end\": \"" + std::string(endReasonName(result.end)) + "\"}\n";
   return json;
 }
 

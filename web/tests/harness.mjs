@@ -37,11 +37,21 @@ export function sha256(bytes) {
   return createHash("sha256").update(bytes).digest("hex");
 }
 
+// The servers still running: stopped however this process ends, also on a signal (ctest's
+// timeout). Puppeteer does the same for the browser.
+const servers = new Set();
+process.on("exit", () => servers.forEach((server) => server.kill("SIGTERM")));
+for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
+  process.on(signal, () => process.exit(1));
+}
+
 // Serves `directory` on a free port of 127.0.0.1, with or without the isolation headers.
 export async function startServer(directory, { isolation = true } = {}) {
   const args = [join(here, "..", "serve.py"), "--directory", directory, "--port", "0"];
   if (!isolation) args.push("--no-isolation");
   const server = spawn("python3", args, { stdio: ["ignore", "pipe", "inherit"] });
+  servers.add(server);
+  server.on("exit", () => servers.delete(server));
   const url = await new Promise((resolve, reject) => {
     let text = "";
     const timer = setTimeout(() => reject(new Error("the server did not start")), 10000);

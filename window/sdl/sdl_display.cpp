@@ -115,6 +115,7 @@ bool SdlDisplay::createWindow(std::string& error) {
     rate = mode.refresh_rate;
   }
   refreshInterval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / rate;
+  offerInterval_ = refreshInterval_;
   return true;
 }
 
@@ -150,9 +151,9 @@ void SdlDisplay::passComplete(const Framebuffer& framebuffer) {
   handoffs_.add(Clock::now() - now);
   // Offers keep to a steady beat of the refresh interval; after a long gap (a pause) the beat
   // starts again from this offer.
-  nextOffer_ += refreshInterval_;
+  nextOffer_ += offerInterval_;
   if (nextOffer_ <= now) {
-    nextOffer_ = now + refreshInterval_;
+    nextOffer_ = now + offerInterval_;
   }
 }
 
@@ -160,6 +161,14 @@ void SdlDisplay::showNow(const Framebuffer& framebuffer) {
   const Clock::time_point start = Clock::now();
   handoff_.showAndWait(framebuffer);
   handoffs_.add(Clock::now() - start);
+}
+
+void SdlDisplay::holdToRate(int passesPerSecond) {
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) /
+                      std::max(passesPerSecond, 1);
+  if (period >= refreshInterval_) {
+    offerInterval_ = Clock::duration::zero();
+  }
 }
 
 void SdlDisplay::pauseMoment() {
@@ -176,6 +185,14 @@ void SdlDisplay::toggleFullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   redraw();
+}
+
+void SdlDisplay::saveScreenshot() {
+  if (screenshots_ == nullptr) {
+    return;
+  }
+  handoff_.copyShownPass(*screenshot_);
+  screenshots_->save(*screenshot_);
 }
 
 void SdlDisplay::redraw() {

@@ -10,6 +10,7 @@
 
 #include "console/display_backend.h"
 #include "window/frame_handoff.h"
+#include "window/screenshot_writer.h"
 #include "window/sdl/sdl_window_control.h"
 #include "window/sdl/sdl_window_surface.h"
 #include "window/time_tally.h"
@@ -37,6 +38,14 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
 
   void toggleFullscreen() override;
   void redraw() override;
+  // Hands what the window shows to `screenshots`, which must outlive the window; without one
+  // the screenshot keys do nothing.
+  void setScreenshotWriter(ScreenshotWriter* screenshots) { screenshots_ = screenshots; }
+  void saveScreenshot() override;
+  // The cycle is held to at most this many passes a second. Where that is no more than the
+  // display refreshes, every pass is offered, not only those that fall on the refresh beat
+  // (a pass a hair early would miss its beat and not be shown).
+  void holdToRate(int passesPerSecond);
 
   // SDL is entered by one thread at a time: whoever calls into it while the window is open
   // holds this, the presenter as it draws and the program's thread as it looks at events.
@@ -74,8 +83,12 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   unsigned long presentsDone_ = 0;
   std::thread presenter_;
   Clock::duration refreshInterval_{};
+  // The shortest time between two offers: the refresh interval, or 0 to offer every pass.
+  Clock::duration offerInterval_{};
   Clock::time_point nextOffer_{};
   TimeTally handoffs_;
+  ScreenshotWriter* screenshots_ = nullptr;
+  std::unique_ptr<Framebuffer> screenshot_ = std::make_unique<Framebuffer>();
 };
 
 }  // namespace ruitvlk

@@ -21,6 +21,11 @@ bool isBreak(const SDL_Keysym& key) {
           key.sym == SDLK_PAUSE || key.sym == SDLK_SCROLLLOCK);
 }
 
+// PrintScreen, and F12 for keyboards without it.
+bool isScreenshotKey(const SDL_Keysym& key) {
+  return key.sym == SDLK_PRINTSCREEN || key.sym == SDLK_F12;
+}
+
 bool isFullscreenToggle(const SDL_Keysym& key) {
   return key.sym == SDLK_F11 ||
          (withAlt(key) && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER));
@@ -44,15 +49,13 @@ std::optional<std::string_view> controlCharacter(SDL_Keycode key) {
   }
 }
 
-// Keys that never type text, with their PC scan codes. F11 is not among them: it toggles full
-// screen.
+// Keys that never type text, with their PC scan codes. F11 and F12 are not among them: they
+// belong to the window.
 std::optional<unsigned char> scanCode(SDL_Keycode key) {
   if (key >= SDLK_F1 && key <= SDLK_F10) {
     return static_cast<unsigned char>(kScanF1 + (key - SDLK_F1));
   }
   switch (key) {
-    case SDLK_F12:
-      return kScanF12;
     case SDLK_HOME:
       return kScanHome;
     case SDLK_UP:
@@ -123,6 +126,12 @@ void SdlKeyTranslator::keyDown(const SDL_KeyboardEvent& key, std::deque<KeyEvent
   if (isFullscreenToggle(key.keysym)) {
     if (!key.repeat) {
       window_.toggleFullscreen();
+    }
+    return;
+  }
+  if (isScreenshotKey(key.keysym)) {
+    if (!key.repeat) {
+      window_.saveScreenshot();
     }
     return;
   }

@@ -1,7 +1,7 @@
 // Turns the window's SDL events into the program's key events. One key press gives one event:
 // the characters it types (from SDL text input, so "+" works on any layout and the keypad),
 // or else its PC key value, or else a bare key-down (a Modifier event). Ctrl+Break never
-// becomes a key. Full-screen keys and window changes go to the window itself.
+// becomes a key. Full-screen and screenshot keys and window changes go to the window itself.
 #pragma once
 
 #include <SDL.h>

@@ -1,5 +1,6 @@
-// What the window's key source may ask of the window itself: the full-screen toggle, and a
-// fresh present when the window was resized or uncovered while the program waits for a key.
+// What the window's key source may ask of the window itself: the full-screen toggle, a fresh
+// present when the window was resized or uncovered while the program waits for a key, and a
+// screenshot.
 #pragma once
 
 namespace ruitvlk {
@@ -10,6 +11,8 @@ class WindowControl {
   virtual void toggleFullscreen() = 0;
   // Shows the last presented pass again (it is complete, so nothing half-drawn appears).
   virtual void redraw() = 0;
+  // Saves what the window shows now, without making the caller wait for the file.
+  virtual void saveScreenshot() = 0;
 };
 
 }  // namespace ruitvlk

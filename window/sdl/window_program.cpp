@@ -2,17 +2,23 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "command_line/option_table.h"
 #include "console/console.h"
 #include "engine/automaton_state.h"
+#include "session/session_recorder.h"
 #include "ui/program_cycle.h"
+#include "window/generation_pacer.h"
+#include "window/screenshot_writer.h"
 #include "window/sdl/sdl_display.h"
 #include "window/sdl/sdl_keys.h"
 #include "window/signals.h"
@@ -25,57 +31,165 @@ constexpr std::string_view kDescription =
     "Runs the Ruitvlakker cellular automaton in a window.\n"
     "Keys: 0-8 switch a table entry, a z e r t y u i choose the case, + - . start again\n"
     "with a new fill fraction, p pauses, the space bar ends, Ctrl+Break breaks;\n"
-    "Alt+Enter or F11 toggles full screen.\n";
+    "Alt+Enter or F11 toggles full screen; PrintScreen or F12 saves a screenshot.\n"
+    "Exit status: 0 at the end, 1 when no window can be opened, 2 for a bad command line.\n";
+
+struct WindowOptions {
+  std::string recordPath;
+  std::string captureDirectory = ".";
+  std::optional<int> rate;
+  bool help = false;
+  bool version = false;
+};
 
 // The window programs' options, each written once for the parser and the usage text.
-std::vector<CommandOption> optionTable(bool& help) {
-  const auto askForHelp = [&help](const std::string&) -> std::optional<std::string> {
-    help = true;
+std::vector<CommandOption> optionTable(WindowOptions& options) {
+  using Refusal = std::optional<std::string>;
+  const auto askForHelp = [&options](const std::string&) -> Refusal {
+    options.help = true;
     return std::nullopt;
   };
-  return {{"--help", "", "print this text and exit", askForHelp, /*endsCommandLine=*/true},
-          {"-h", "", "the same as --help", askForHelp, /*endsCommandLine=*/true}};
+  return {
+      {"--record", "FILE", "write the session to FILE as it goes, for ruitvlk-replay --session",
+       [&options](const std::string& value) -> Refusal {
+         if (value.empty()) {
+           return "--record needs a file name";
+         }
+         // Refused here rather than after the window has opened; the file itself is made
+         // only once the window is there, so that a missing display leaves none behind.
+         const std::filesystem::path parent = std::filesystem::path(value).parent_path();
+         std::error_code error;
+         if (!parent.empty() && !std::filesystem::is_directory(parent, error)) {
+           return "--record: " + parent.string() + " is not a directory";
+         }
+         options.recordPath = value;
+         return std::nullopt;
+       }},
+      {"--capture-dir", "DIR", "where PrintScreen and F12 save screenshots (default: here)",
+       [&options](const std::string& value) -> Refusal {
+         std::error_code error;
+         if (value.empty() || !std::filesystem::is_directory(value, error)) {
+           return "--capture-dir must name a directory, not '" + value + "'";
+         }
+         options.captureDirectory = value;
+         return std::nullopt;
+       }},
+      {"--rate", "N",
+       "at most N generations a second, 1 <= N <= " + std::to_string(GenerationPacer::kMaxRate) +
+           "\n(default: as fast as the machine runs)",
+       [&options](const std::string& value) -> Refusal {
+         int rate = 0;
+         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), rate);
+         if (value.empty() || error != std::errc{} || end != value.data() + value.size() ||
+             rate < GenerationPacer::kMinRate || rate > GenerationPacer::kMaxRate) {
+           return "--rate must be a whole number from " +
+                  std::to_string(GenerationPacer::kMinRate) + " to " +
+                  std::to_string(GenerationPacer::kMaxRate) + ", not '" + value + "'";
+         }
+         options.rate = rate;
+         return std::nullopt;
+       }},
+      {"--help", "", "print this text and exit", askForHelp, /*endsCommandLine=*/true},
+      {"-h", "", "the same as --help", askForHelp, /*endsCommandLine=*/true},
+      versionOption(options.version),
+  };
 }
 
-// Returns the exit status when the command line ends the program before it starts.
-std::optional<int> handleCommandLine(int argc, char** argv, const char* programName) {
-  bool help = false;
-  const std::vector<CommandOption> table = optionTable(help);
+// The options; or the exit status when the command line ends the program before it starts.
+std::variant<WindowOptions, int> handleCommandLine(int argc, char** argv, const char* programName) {
+  WindowOptions options;
+  const std::vector<CommandOption> table = optionTable(options);
   if (auto refused = parseCommandLine(table, std::vector<std::string>(argv + 1, argv + argc))) {
     std::fprintf(stderr, "%s: %s\n", programName, refused->c_str());
     return 2;
   }
-  if (help) {
+  if (options.help) {
     std::fputs(usageText(programName, kDescription, table).c_str(), stdout);
     return 0;
   }
-  return std::nullopt;
+  if (options.version) {
+    std::fputs(versionText(programName).c_str(), stdout);
+    return 0;
+  }
+  return options;
 }
+
+// What the window adds to the cycle: the pace, and the session written down.
+class WindowObserver final : public CycleObserver {
+ public:
+  WindowObserver(GenerationPacer* pacer, SessionRecorder* recorder)
+      : pacer_(pacer), recorder_(recorder) {}
+
+  void beforeKeyPoll(long pass) override {
+    // Sleeping here, after the pass is handed to the window and before the keyboard is looked
+    // at, shows each pass for its whole turn and acts on the keys typed meanwhile at once.
+    if (pacer_ != nullptr) {
+      pacer_->awaitTurn();
+    }
+    if (recorder_ != nullptr) {
+      recorder_->beforeKeyPoll(pass);
+    }
+  }
+  void afterPass(long pass) override {
+    if (recorder_ != nullptr) {
+      recorder_->afterPass(pass);
+    }
+  }
+
+ private:
+  GenerationPacer* pacer_;
+  SessionRecorder* recorder_;
+};
 
 }  // namespace
 
 int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
-  if (const std::optional<int> status = handleCommandLine(argc, argv, build.programName)) {
+  const auto parsed = handleCommandLine(argc, argv, build.programName);
+  if (const int* status = std::get_if<int>(&parsed)) {
     return *status;
   }
+  const WindowOptions& options = std::get<WindowOptions>(parsed);
+  // Outlives the window, which hands it screenshots, and writes what waits before it goes.
+  ScreenshotWriter screenshots(options.captureDirectory, build.programName);
   std::string error;
   const std::unique_ptr<SdlDisplay> display = SdlDisplay::open(error);
   if (!display) {
-    std::fprintf(stderr, "%s: %s; use build/ruitvlk-replay to run without one\n", build.programName,
+    std::fprintf(stderr, "%s: %s; use ruitvlk-replay to run without one\n", build.programName,
                  error.c_str());
     return 1;
   }
+  display->setScreenshotWriter(&screenshots);
   BreakRequest breakRequest;
   QuitRequest quitRequest;
   const SignalHandlers signalHandlers(breakRequest, quitRequest);
-  SdlKeySource keys(*display, breakRequest, quitRequest);
+  SdlKeySource windowKeys(*display, breakRequest, quitRequest);
+  const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+
+  std::unique_ptr<SessionRecorder> recorder;
+  if (!options.recordPath.empty()) {
+    recorder = SessionRecorder::create(options.recordPath, windowKeys, build.programName, error);
+    if (!recorder) {
+      std::fprintf(stderr, "%s: %s\n", build.programName, error.c_str());
+      return 2;
+    }
+    recorder->start(build.number, build.clock.microseconds(), terminal);
+  }
+  std::optional<GenerationPacer> pacer;
+  if (options.rate) {
+    pacer.emplace(*options.rate);
+    display->holdToRate(*options.rate);
+  }
+  KeySource& keys = recorder ? static_cast<KeySource&>(*recorder) : windowKeys;
   Console console({*display, keys, build.random, breakRequest, build.breakPolicy,
-                   /*redirected=*/!(isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))});
+                   /*redirected=*/!terminal});
   AutomatonState state;
-  CycleObserver observer;
+  WindowObserver observer(pacer ? &*pacer : nullptr, recorder.get());
   try {
     runProgram(console, state, observer);
-  } catch (const ProgramEnd&) {
+  } catch (const ProgramEnd& end) {
+    if (recorder) {
+      recorder->finish(end.reason);
+    }
     return 0;
   }
 }

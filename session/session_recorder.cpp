@@ -1,0 +1,122 @@
+#include "session/session_recorder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "session/session_file.h"
+
+namespace ruitvlk {
+
+std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::string& path, KeySource& keys,
+                                                         std::string programName,
+                                                         std::string& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot write the session to " + path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  return std::unique_ptr<SessionRecorder>(
+      new SessionRecorder(fd, path, keys, std::move(programName)));
+}
+
+SessionRecorder::SessionRecorder(int fd, const std::string& path, KeySource& keys,
+                                 std::string programName)
+    : fd_(fd), path_(path), keys_(keys), programName_(std::move(programName)) {}
+
+SessionRecorder::~SessionRecorder() {
+  ::close(fd_);
+}
+
+void SessionRecorder::start(int build, std::int64_t microseconds, bool terminal) {
+  write(sessionStartLines(build, microseconds, terminal));
+}
+
+void SessionRecorder::finish(EndReason reason) {
+  // A break request that came by signal, not as an event: after the pass it came in, or,
+  // when it stopped a key command, as a break event of the look before the key it stopped,
+  // which acts alike there. A key is taken only after the key poll's look or the look after
+  // a pause; by now the look that dropped the typed keys has moved past the first.
+  if (reason == EndReason::Break && !breakEventSeen_) {
+    if (inKeyCommand_) {
+      const KeyMoment look =
+          moments_.moment() == KeyMoment::Resumed ? KeyMoment::Resumed : KeyMoment::Poll;
+      write(sessionKeyLine({moments_.pass(), breakEvent(), look}).value_or(""));
+    } else {
+      write(sessionInterruptLine(passesDone_));
+    }
+  }
+  write(sessionEndLine(moments_.pass(), reason));
+}
+
+std::optional<KeyEvent> SessionRecorder::nextEvent() {
+  std::optional<KeyEvent> event = keys_.nextEvent();
+  if (event) {
+    record(*event);
+  } else {
+    moments_.lookEnded();
+  }
+  return event;
+}
+
+std::optional<KeyEvent> SessionRecorder::waitEvent() {
+  moments_.waitBegins();
+  std::optional<KeyEvent> event = keys_.waitEvent();
+  if (event) {
+    record(*event);
+  }
+  moments_.waitEnded();
+  return event;
+}
+
+void SessionRecorder::beforeKeyPoll(long pass) {
+  moments_.passReachesKeyPoll(pass);
+  inKeyCommand_ = true;
+}
+
+void SessionRecorder::afterPass(long pass) {
+  inKeyCommand_ = false;
+  passesDone_ = pass;
+}
+
+void SessionRecorder::record(const KeyEvent& event) {
+  breakEventSeen_ = breakEventSeen_ || event.kind == KeyEvent::Kind::Break;
+  // Before the first key poll the console only drops what was typed, as a break ends the
+  // start-up; and a modifier does something only when it ends a wait.
+  if (moments_.pass() == 0 ||
+      (event.kind == KeyEvent::Kind::Modifier && moments_.moment() != KeyMoment::Wait)) {
+    return;
+  }
+  const ScriptedKey key{moments_.pass(), event, moments_.moment()};
+  if (const std::optional<std::string> line = sessionKeyLine(key)) {
+    write(*line);
+  } else {
+    write("# a key without a name was left out here\n");
+  }
+}
+
+void SessionRecorder::write(const std::string& lines) {
+  if (failed_) {
+    return;
+  }
+  std::size_t done = 0;
+  while (done < lines.size()) {
+    const ssize_t written = ::write(fd_, lines.data() + done, lines.size() - done);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      failed_ = true;
+      std::fprintf(stderr, "%s: cannot write the session to %s: %s; recording stops\n",
+                   programName_.c_str(), path_.c_str(),
+                   written < 0 ? std::strerror(errno) : "nothing written");
+      return;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+}
+
+}  // namespace ruitvlk

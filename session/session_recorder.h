@@ -1,0 +1,57 @@
+// Writes a window run down as a session file while it runs. It stands between the window's
+// key source and the console, and writes down each event that the console takes, with the
+// display pass and the moment of the pass at which it came in; as a cycle observer it follows
+// the passes. Each line is written at once, so that a run cut off at any moment leaves a file
+// that replays up to its last line.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "session/key_moments.h"
+#include "ui/program_cycle.h"
+
+namespace ruitvlk {
+
+class SessionRecorder final : public KeySource, public CycleObserver {
+ public:
+  // Creates the file, or empties it. Nothing, with a one-line reason in `error`, when it
+  // cannot. `programName` begins the line that says so should a later write fail.
+  static std::unique_ptr<SessionRecorder> create(const std::string& path, KeySource& keys,
+                                                 std::string programName, std::string& error);
+  ~SessionRecorder() override;
+  SessionRecorder(const SessionRecorder&) = delete;
+  SessionRecorder& operator=(const SessionRecorder&) = delete;
+
+  // The program, the time of day its start-up reads, and whether it runs on a terminal.
+  void start(int build, std::int64_t microseconds, bool terminal);
+  // The run has ended: writes how, after a break request by signal where it came in.
+  void finish(EndReason reason);
+
+  std::optional<KeyEvent> nextEvent() override;
+  std::optional<KeyEvent> waitEvent() override;
+  void beforeKeyPoll(long pass) override;
+  void afterPass(long pass) override;
+
+ private:
+  SessionRecorder(int fd, const std::string& path, KeySource& keys, std::string programName);
+  void record(const KeyEvent& event);
+  // Writes one or more whole lines; after a failure says why once and writes no more.
+  void write(const std::string& lines);
+
+  int fd_;
+  std::string path_;
+  KeySource& keys_;
+  std::string programName_;
+  KeyMoments moments_;
+  // The pass whose key command is being carried out, between its key poll and its end.
+  bool inKeyCommand_ = false;
+  long passesDone_ = 0;
+  bool breakEventSeen_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace ruitvlk

@@ -1,0 +1,58 @@
+// The pictures of docs/: the script behind `make pictures` runs, makes valid files, and makes
+// the very pictures that docs/ holds (by content), so that they stay true to the program.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/support/gif_reader.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/temp_directory.h"
+
+namespace ruitvlk {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = RUITVLK_SOURCE_DIR;
+
+void expectSamePng(const fs::path& made, const fs::path& kept) {
+  std::string error;
+  const auto image = readIndexedPng(made.string(), error);
+  ASSERT_TRUE(image) << error;
+  const auto docs = readIndexedPng(kept.string(), error);
+  ASSERT_TRUE(docs) << error << "; run make pictures";
+  EXPECT_EQ(image->width, docs->width);
+  EXPECT_EQ(image->height, docs->height);
+  EXPECT_TRUE(image->pixels == docs->pixels) << kept << " is out of date: run make pictures";
+}
+
+TEST(DocsPictures, MakePicturesMakesValidFilesEqualToThoseInDocs) {
+  const testing::TempDirectory out("ruitvlk-pictures");
+  const std::string command = (kSource / "scripts/make_pictures.sh").string() + " " +
+                              RUITVLK_BUILD_DIR + " " + out.path().string() + " >/dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+
+  for (const char* picture : {"screenshot.png", "cases.png", "font.png"}) {
+    SCOPED_TRACE(picture);
+    expectSamePng(out.path() / picture, kSource / "docs" / picture);
+  }
+
+  std::string error;
+  const auto run = readAnimation(out.file("run.gif"), error);
+  ASSERT_TRUE(run) << error;
+  EXPECT_TRUE(run->loopsForEver);
+  EXPECT_LT(fs::file_size(out.file("run.gif")), 2'000'000u);
+  const auto docs = readAnimation((kSource / "docs/run.gif").string(), error);
+  ASSERT_TRUE(docs) << error << "; run make pictures";
+  ASSERT_EQ(run->frames.size(), docs->frames.size()) << "docs/run.gif is out of date";
+  for (std::size_t i = 0; i < run->frames.size(); ++i) {
+    EXPECT_TRUE(run->frames[i].screen == docs->frames[i].screen)
+        << "frame " << i << " of docs/run.gif is out of date: run make pictures";
+  }
+}
+
+}  // namespace
+}  // namespace ruitvlk

@@ -1,0 +1,225 @@
+// Keeping what the window shows: screenshots taken in the window, sessions recorded there and
+// played back by the replay tool to the very same screen, and the pace of --rate.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/png_reader.h"
+#include "tests/window/window_session.h"
+
+namespace ruitvlk::window_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh, empty directory of its own for each test.
+fs::path freshDirectory(const std::string& name) {
+  const fs::path directory = fs::path(RUITVLK_TEST_OUTPUT) / name;
+  fs::remove_all(directory);
+  fs::create_directories(directory);
+  return directory;
+}
+
+std::string fileText(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The pass number N of the last line "WORD N:KEY" (or "WORD N KEY") of the session.
+std::optional<long> lastPassOf(const std::string& session, const std::string& word,
+                               const std::string& key) {
+  std::optional<long> pass;
+  std::istringstream lines(session);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::string start = word + " ";
+    const auto separator = line.find_first_of(": ", start.size());
+    if (line.rfind(start, 0) == 0 && separator != std::string::npos &&
+        line.substr(separator + 1) == key) {
+      pass = std::stol(line.substr(start.size(), separator - start.size()));
+    }
+  }
+  return pass;
+}
+
+// ruitvlk-YYYYMMDD-HHMMSS.png
+bool isScreenshotName(const std::string& name) {
+  const std::string pattern = "ruitvlk-########-######.png";
+  if (name.size() != pattern.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (pattern[i] == '#' ? !std::isdigit(static_cast<unsigned char>(name[i]))
+                          : name[i] != pattern[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The screenshots in `directory` once one is complete (the window writes it beside its name
+// and renames it there).
+std::vector<fs::path> waitForScreenshots(const fs::path& directory) {
+  const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::vector<fs::path> found;
+    bool complete = true;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+      if (entry.path().extension() == ".png") {
+        found.push_back(entry.path());
+        complete = complete && readIndexedPng(entry.path().string()).has_value();
+      }
+    }
+    if (!found.empty() && complete) {
+      return found;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  return {};
+}
+
+Framebuffer asScreen(const IndexedImage& image) {
+  Framebuffer screen;
+  std::copy(image.pixels.begin(), image.pixels.end(), screen.pixels.begin());
+  return screen;
+}
+
+class RecordedWindow : public WindowSession, public ::testing::WithParamInterface<Program> {};
+
+// Case letters, digits, a "+" and a "." restart and a pause, with a screenshot while paused:
+// the recording replayed up to the pause pass gives the screenshot, pixel for pixel, and
+// replayed whole ends as the window run did.
+TEST_P(RecordedWindow, ReplaysToTheScreenshotOfThePauseAndToTheEnd) {
+  const fs::path directory = freshDirectory(std::string("recorded-") + GetParam().name);
+  const fs::path session = directory / "session.txt";
+  ASSERT_NO_FATAL_FAILURE(
+      start(GetParam(), Terminal::None,
+            {"--record", session.string(), "--capture-dir", directory.string()}));
+  for (const char* key : {"e", "3", "plus", "7", "period", "z", "8"}) {
+    type(key);
+    std::this_thread::sleep_for(150ms);
+  }
+  type("p");
+  const std::optional<Framebuffer> paused = waitForStillScreen();
+  ASSERT_TRUE(paused);
+  type("Print");
+  const std::vector<fs::path> shots = waitForScreenshots(directory);
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_TRUE(isScreenshotName(shots[0].filename().string())) << shots[0];
+  const std::optional<IndexedImage> shot = readIndexedPng(shots[0].string());
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->width, kScreenWidth);
+  ASSERT_EQ(shot->height, kScreenHeight);
+  EXPECT_TRUE(asScreen(*shot) == *paused) << "the screenshot is not what the window shows";
+  // The screenshot key did not end the pause.
+  EXPECT_TRUE(screen() == *paused);
+
+  type("space");  // ends the pause, and is thrown away
+  std::this_thread::sleep_for(300ms);
+  type("space");
+  expectEndsWithStatusZero();
+  EXPECT_NE(program_->errors().find("screenshot saved to " + shots[0].string()), std::string::npos)
+      << program_->errors();
+
+  const std::string recorded = fileText(session);
+  const std::optional<long> pausePass = lastPassOf(recorded, "key", "p");
+  const std::optional<long> endPass = lastPassOf(recorded, "end", "space");
+  ASSERT_TRUE(pausePass && endPass) << recorded;
+  EXPECT_TRUE(lastPassOf(recorded, "wait", "space") == pausePass) << recorded;
+
+  const fs::path replayed = directory / "replayed.png";
+  const fs::path state = directory / "state.json";
+  const Environment environment = currentEnvironment();
+  const auto toPause = runCommand({RUITVLK_REPLAY, "--session", session.string(), "--passes",
+                                   std::to_string(*pausePass), "--screen", replayed.string()},
+                                  environment, kExitTimeout);
+  ASSERT_TRUE(toPause && toPause->status == 0) << (toPause ? toPause->errors : "");
+  const std::optional<IndexedImage> replayedScreen = readIndexedPng(replayed.string());
+  ASSERT_TRUE(replayedScreen);
+  EXPECT_TRUE(replayedScreen->pixels == shot->pixels)
+      << "the replay up to pass " << *pausePass << " differs from the screenshot\n"
+      << recorded;
+
+  const auto whole =
+      runCommand({RUITVLK_REPLAY, "--session", session.string(), "--state", state.string()},
+                 environment, kExitTimeout);
+  ASSERT_TRUE(whole && whole->status == 0) << (whole ? whole->errors : "");
+  EXPECT_EQ(whole->errors, "");
+  const std::string json = fileText(state);
+  EXPECT_NE(json.find("\"passes\": " + std::to_string(*endPass) + ","), std::string::npos) << json;
+  EXPECT_NE(json.find("\"end\": \"space\""), std::string::npos) << json;
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowPrograms, RecordedWindow,
+                         ::testing::Values(kFirstBuild, kSecondBuild),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using CaptureWindow = WindowSession;
+
+TEST_F(CaptureWindow, AScreenshotThatCannotBeWrittenIsReportedAndTheProgramRunsOn) {
+  const fs::path directory = freshDirectory("vanishing-capture-dir");
+  ASSERT_NO_FATAL_FAILURE(
+      start(kFirstBuild, Terminal::None, {"--capture-dir", directory.string()}));
+  fs::remove(directory);
+  type("F12");
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(program_->running());
+  type("space");
+  expectEndsWithStatusZero();
+  EXPECT_NE(
+      program_->errors().find("ruitvlk: screenshot not saved: cannot create " + directory.string()),
+      std::string::npos)
+      << program_->errors();
+  EXPECT_EQ(std::count(program_->errors().begin(), program_->errors().end(), '\n'), 1)
+      << program_->errors();
+}
+
+// On a terminal the first build's break waits for a key; a screenshot then shows the prompt,
+// and does not answer it.
+TEST_F(CaptureWindow, AScreenshotWhileTheBreakPromptWaitsShowsThePrompt) {
+  const fs::path directory = freshDirectory("prompt");
+  ASSERT_NO_FATAL_FAILURE(
+      start(kFirstBuild, Terminal::Pseudo, {"--capture-dir", directory.string()}));
+  type("ctrl+Pause");
+  ASSERT_TRUE(waitForScreen(
+      [](const Framebuffer& s) { return showsTextShape(s, 29, "Hit any key to return to system"); },
+      "the prompt on row 29"));
+  // Keys typed while the prompt appears do not answer it: give it time to settle.
+  std::this_thread::sleep_for(1500ms);
+  type("Print");
+  const std::vector<fs::path> shots = waitForScreenshots(directory);
+  ASSERT_EQ(shots.size(), 1u);
+  const std::optional<IndexedImage> shot = readIndexedPng(shots[0].string());
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(showsTextShape(asScreen(*shot), 29, "Hit any key to return to system"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(program_->running()) << "the screenshot key answered the prompt";
+  type("x");
+  expectEndsWithStatusZero();
+}
+
+// At 20 generations a second, a run of a second and a half has some 30 passes, not thousands.
+TEST_F(CaptureWindow, RateHoldsTheProgramToItsGenerationsPerSecond) {
+  const fs::path directory = freshDirectory("paced");
+  const fs::path session = directory / "session.txt";
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_NO_FATAL_FAILURE(
+      start(kSecondBuild, Terminal::None, {"--rate", "20", "--record", session.string()}));
+  std::this_thread::sleep_for(1500ms);
+  type("space");
+  expectEndsWithStatusZero();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const std::optional<long> endPass = lastPassOf(fileText(session), "end", "space");
+  ASSERT_TRUE(endPass);
+  EXPECT_GE(*endPass, 2);
+  EXPECT_LE(*endPass, static_cast<long>(20 * seconds) + 1);
+}
+
+}  // namespace
+}  // namespace ruitvlk::window_test

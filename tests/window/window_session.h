@@ -1,0 +1,155 @@
+// The fixture of the real-window tests: one window program on a private X server, driven by
+// real key presses, what it shows read back from pictures of its window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/screen_checks.h"
+#include "tests/support/window_screen.h"
+#include "tests/support/x_server.h"
+
+namespace ruitvlk::window_test {
+
+using namespace std::chrono_literals;
+
+// Generous: a sanitizer build starts slowly and draws slowly.
+constexpr auto kWindowTimeout = 30s;
+constexpr auto kScreenTimeout = 15s;
+constexpr auto kExitTimeout = 15s;
+
+constexpr char kWindowTitle[] = "Ruitvlakker";
+
+struct Program {
+  const char* name;
+  const char* path;
+};
+inline const Program kFirstBuild{"ruitvlk", RUITVLK_PROGRAM};
+inline const Program kSecondBuild{"ruitvlk2", RUITVLK2_PROGRAM};
+
+inline void PrintTo(const Program& program, std::ostream* out) {
+  *out << program.name;
+}
+
+inline Environment forProgram(Environment environment) {
+#ifdef RUITVLK_SANITIZED
+  // The libraries under SDL (D-Bus, the X11 libraries, the Mesa driver) keep allocations
+  // until the process ends, and LeakSanitizer reports them as leaks. The program's own code
+  // is checked for leaks by the core tests, which run without SDL.
+  setVariable(environment, "ASAN_OPTIONS", "detect_leaks=0");
+#endif
+  return environment;
+}
+
+inline bool showsStartUpTitle(const Framebuffer& screen) {
+  return inkColours(screen, 1, 15) == std::set<int>{13};
+}
+
+// One program in its window on a private X server.
+class WindowSession : public ::testing::Test {
+ protected:
+  // Twice the screen does not fit, so the window opens at the screen's own size.
+  static constexpr int kServerWidth = 1024;
+  static constexpr int kServerHeight = 768;
+
+  void SetUp() override { startServer(kServerWidth, kServerHeight); }
+
+  void startServer(int width, int height) {
+    std::string why;
+    server_ = XServer::start(width, height, why);
+    if (!server_) {
+      GTEST_SKIP() << "no X server could be started, so the window is not tested: " << why;
+    }
+  }
+
+  // Starts the program and waits until its window shows the panel.
+  void start(const Program& program, Terminal terminal = Terminal::None,
+             const std::vector<std::string>& arguments = {}) {
+    std::vector<std::string> argv{program.path};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    program_ = std::make_unique<ChildProcess>(argv, forProgram(server_->environment()), terminal);
+    const std::optional<std::string> window = server_->findWindow(kWindowTitle, kWindowTimeout);
+    ASSERT_TRUE(window) << program.name << " showed no window titled " << kWindowTitle
+                        << "; it wrote: " << program_->errors();
+    window_ = *window;
+    ASSERT_TRUE(server_->focus(window_));
+    ASSERT_TRUE(waitForScreen(showsStartUpTitle, "the title in colour 13"));
+  }
+
+  void type(const std::string& keys) { ASSERT_TRUE(server_->typeKeys(keys)) << keys; }
+
+  // The screen that the window shows now; nothing, with the reason in `error`, when the
+  // picture is not the screen.
+  std::optional<Framebuffer> readScreen(std::string& error) {
+    const std::optional<RgbImage> picture = server_->picture(window_, error);
+    if (!picture) {
+      return std::nullopt;
+    }
+    pictureWidth_ = picture->width;
+    pictureHeight_ = picture->height;
+    return screenFromWindow(*picture, error);
+  }
+
+  // The same, failing the test when the window does not show the screen.
+  std::optional<Framebuffer> screen() {
+    std::string error;
+    std::optional<Framebuffer> shown = readScreen(error);
+    if (!shown) {
+      ADD_FAILURE() << error;
+    }
+    return shown;
+  }
+
+  // The first screen that satisfies `wanted`; nothing (and a failure naming `what`) when
+  // none does in time. A picture that is not the screen, as while a window is resized, is
+  // passed over.
+  std::optional<Framebuffer> waitForScreen(const std::function<bool(const Framebuffer&)>& wanted,
+                                           const std::string& what) {
+    const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
+    std::string error;
+    do {
+      const std::optional<Framebuffer> shown = readScreen(error);
+      if (shown && wanted(*shown)) {
+        return shown;
+      }
+      std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    ADD_FAILURE() << "the window never showed " << what << (error.empty() ? "" : "; ") << error;
+    return std::nullopt;
+  }
+
+  // Once the program is paused: a screen that stays the same over a moment.
+  std::optional<Framebuffer> waitForStillScreen() {
+    std::optional<Framebuffer> previous;
+    return waitForScreen(
+        [&](const Framebuffer& shown) {
+          const bool still = previous && shown == *previous;
+          previous = shown;
+          std::this_thread::sleep_for(300ms);
+          return still;
+        },
+        "a still screen");
+  }
+
+  void expectEndsWithStatusZero() {
+    ASSERT_TRUE(program_->waitForExit(kExitTimeout)) << "the program did not end";
+    EXPECT_EQ(program_->exitStatus(), 0) << program_->errors();
+    EXPECT_FALSE(server_->windowExists(window_));
+  }
+
+  std::unique_ptr<XServer> server_;
+  std::unique_ptr<ChildProcess> program_;
+  std::string window_;
+  int pictureWidth_ = 0;
+  int pictureHeight_ = 0;
+};
+
+}  // namespace ruitvlk::window_test

@@ -1,0 +1,15 @@
+// The eight cases side by side: the same run once for each case letter, the letter typed at
+// pass 1, each shown as its grid at the end of the run under the panel's case line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "tools/replay/replay_options.h"
+
+namespace ruitvlk::replay {
+
+// Writes the sheet as a palette PNG; returns the reason of a failure.
+std::optional<std::string> writeCaseSheet(const ReplayOptions& options, const std::string& path);
+
+}  // namespace ruitvlk::replay

@@ -1,0 +1,106 @@
+#include "window/screenshot_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "pictures/png_writer.h"
+
+namespace ruitvlk {
+
+namespace {
+
+// More files of one second than anyone takes by hand.
+constexpr int kMaxSuffix = 999;
+
+}  // namespace
+
+std::optional<std::string> reserveScreenshotName(const std::string& directory, std::time_t taken,
+                                                 std::string& error) {
+  std::tm local{};
+  localtime_r(&taken, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string stem = (directory.empty() ? std::string(".") : directory) + "/ruitvlk-" + stamp;
+  for (int suffix = 1; suffix <= kMaxSuffix; ++suffix) {
+    const std::string path = stem + (suffix == 1 ? "" : "-" + std::to_string(suffix)) + ".png";
+    // O_EXCL: the name is ours only if this call made the file.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    if (errno != EEXIST) {
+      error = "cannot create " + path + ": " + std::strerror(errno);
+      return std::nullopt;
+    }
+  }
+  error = "every name from " + stem + ".png to -" + std::to_string(kMaxSuffix) + " is taken";
+  return std::nullopt;
+}
+
+ScreenshotWriter::ScreenshotWriter(std::string directory, std::string programName)
+    : directory_(std::move(directory)),
+      programName_(std::move(programName)),
+      thread_(&ScreenshotWriter::writeRequests, this) {}
+
+ScreenshotWriter::~ScreenshotWriter() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  arrived_.notify_one();
+  thread_.join();
+}
+
+void ScreenshotWriter::save(const Framebuffer& screen) {
+  Request request{std::make_unique<Framebuffer>(screen), std::time(nullptr)};
+  bool queued = false;
+  {
+    const std::lock_guard lock(mutex_);
+    if (waiting_.size() < kMaxWaiting) {
+      waiting_.push_back(std::move(request));
+      queued = true;
+    }
+  }
+  if (!queued) {
+    std::fprintf(stderr, "%s: screenshot not taken: %zu are still being written\n",
+                 programName_.c_str(), kMaxWaiting);
+    return;
+  }
+  arrived_.notify_one();
+}
+
+void ScreenshotWriter::writeRequests() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    arrived_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+    if (waiting_.empty()) {
+      return;
+    }
+    const Request request = std::move(waiting_.front());
+    waiting_.pop_front();
+    lock.unlock();
+    write(request);
+    lock.lock();
+  }
+}
+
+void ScreenshotWriter::write(const Request& request) const {
+  std::string error;
+  const std::optional<std::string> path = reserveScreenshotName(directory_, request.taken, error);
+  // The PNG is written beside the reserved name and renamed over it when complete.
+  if (path && writeScreenPng(*path, *request.screen, error)) {
+    std::fprintf(stderr, "%s: screenshot saved to %s\n", programName_.c_str(), path->c_str());
+    return;
+  }
+  if (path) {
+    ::unlink(path->c_str());
+  }
+  std::fprintf(stderr, "%s: screenshot not saved: %s\n", programName_.c_str(), error.c_str());
+}
+
+}  // namespace ruitvlk
