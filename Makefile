@@ -13,7 +13,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUITVLK_WERROR=$(WERROR) $(2)
 
-.PHONY: deps build run test bench asan lint install package pictures web web-serve web-bench
+.PHONY: deps build run test bench asan lint install package pictures web web-serve web-bench \
+	web-picture
 
 # Debian's emscripten finds the JavaScript modules of its optimiser only through NODE_PATH.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
@@ -75,3 +76,8 @@ web-serve: web
 web-bench: build web
 	@web/tests/install-node-modules.sh
 	@node web/tests/web_bench.mjs --page $(WEB_DIR) --replay $(BUILD_DIR)/ruitvlk-replay
+
+# docs/web-page.png, from the browser build in headless Chromium.
+web-picture: web
+	@web/tests/install-node-modules.sh
+	@node web/tests/page_picture.mjs --page $(WEB_DIR) --out docs/web-page.png
