@@ -59,18 +59,15 @@
     }
   }
 
-  // Whole device pixels per screen pixel, as many as fit; at least one.
+  // Whole device pixels per screen pixel, as many as fit; in a box too small for even one,
+  // as much as fits, so that nothing of the screen is cut off.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
-    const factor = Math.max(
-      1,
-      Math.floor(
-        Math.min(
-          (screenBox.clientWidth * ratio) / kWidth,
-          (screenBox.clientHeight * ratio) / kHeight,
-        ),
-      ),
+    const fits = Math.min(
+      (screenBox.clientWidth * ratio) / kWidth,
+      (screenBox.clientHeight * ratio) / kHeight,
     );
+    const factor = fits >= 1 ? Math.floor(fits) : fits;
     canvas.style.width = `${(kWidth * factor) / ratio}px`;
     canvas.style.height = `${(kHeight * factor) / ratio}px`;
   }
