@@ -1,6 +1,6 @@
 # The project's interface: `make run`, `make test`, `make build`, `make bench`, `make lint`,
-# `make install`, `make package` and `make pictures`; the browser build: `make web`,
-# `make web-serve`, `make web-bench`.
+# `make install`, `make package`, `make pictures` and `make atlas`; the browser build:
+# `make web`, `make web-serve`, `make web-bench`, `make web-picture`.
 # Each installs what is missing first, then drives CMake.
 
 BUILD_DIR := build
@@ -13,8 +13,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUITVLK_WERROR=$(WERROR) $(2)
 
-.PHONY: deps build run test bench asan lint install package pictures web web-serve web-bench \
-	web-picture
+.PHONY: deps build run test bench asan lint install package pictures atlas web web-serve \
+	web-bench web-picture
 
 # Debian's emscripten finds the JavaScript modules of its optimiser only through NODE_PATH.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
@@ -60,6 +60,10 @@ package: build
 # Every picture in docs/, made by the replay tool and the font sheet.
 pictures: build
 	@scripts/make_pictures.sh $(BUILD_DIR) docs
+
+# Every rule at a glance: atlas/index.html, opened from the file system by any browser.
+atlas: build
+	@$(BUILD_DIR)/ruitvlk-atlas --out atlas
 
 # The browser build: build-web/index.html and the program beside it.
 web: deps

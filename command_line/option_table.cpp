@@ -1,6 +1,7 @@
 #include "command_line/option_table.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "command_line/version.h"
 
@@ -91,13 +92,22 @@ std::string usageText(std::string_view program, std::string_view description,
   return text;
 }
 
-CommandOption versionOption(bool& asked) {
-  return {"--version", "", "print the version and exit",
+CommandOption flagOption(std::string_view name, std::string help, bool& asked,
+                         bool endsCommandLine) {
+  return {name, "", std::move(help),
           [&asked](const std::string&) -> std::optional<std::string> {
             asked = true;
             return std::nullopt;
           },
-          /*endsCommandLine=*/true};
+          endsCommandLine};
+}
+
+CommandOption helpOption(bool& asked) {
+  return flagOption("--help", "print this text and exit", asked, /*endsCommandLine=*/true);
+}
+
+CommandOption versionOption(bool& asked) {
+  return flagOption("--version", "print the version and exit", asked, /*endsCommandLine=*/true);
 }
 
 std::string versionText(std::string_view program) {

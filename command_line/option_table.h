@@ -33,7 +33,13 @@ std::optional<std::string> parseCommandLine(std::span<const CommandOption> table
 std::string usageText(std::string_view program, std::string_view description,
                       std::span<const CommandOption> table);
 
-// --version, the same in every program: sets `asked` and ends the command line.
+// An option without a value that sets `asked`.
+CommandOption flagOption(std::string_view name, std::string help, bool& asked,
+                         bool endsCommandLine = false);
+
+// --help and --version, the same in every program: each sets `asked` and ends the command
+// line.
+CommandOption helpOption(bool& asked);
 CommandOption versionOption(bool& asked);
 
 // What --version prints: "<program> <version>" and a new line.

@@ -15,7 +15,7 @@ packages=(
   desktop-file-utils appstream    # the menu entry's and the metadata's validators
   dpkg-dev                        # the Debian package: dpkg-shlibdeps names its dependencies
   emscripten                      # the browser build
-  chromium                        # browser tests, headless
+  chromium                        # the browser page's and the atlas page's tests, headless
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

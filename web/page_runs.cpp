@@ -40,14 +40,16 @@ replay::ReplayResult runLive(int build, WebSession& session) {
       /*redirected=*/false});
   replay::ReplayResult result;
   PassCounter counter(result);
-  replay::runToEnd(*console, counter, result);
+  replay::runToEnd(*console, counter, Showing::Screen, result);
   session.keys().close();
   return result;
 }
 
 replay::ReplayResult runFixed(const replay::ReplayOptions& options, WebSession& session) {
   WebDisplay display(session.frames());
-  return replay::runReplay(options, display);
+  replay::RunExtras extras;
+  extras.display = &display;
+  return replay::runReplay(options, extras);
 }
 
 }  // namespace ruitvlk

@@ -131,7 +131,7 @@ def installs(out_dir, version):
             return 1
         with tempfile.TemporaryDirectory(prefix="ruitvlk-installed-") as elsewhere:
             env = {"PATH": "/usr/bin:/bin", "HOME": elsewhere}
-            for program in ("ruitvlk", "ruitvlk2", "ruitvlk-replay"):
+            for program in ("ruitvlk", "ruitvlk2", "ruitvlk-replay", "ruitvlk-atlas"):
                 shown = subprocess.run([program, "--version"], cwd=elsewhere, env=env,
                                        capture_output=True, text=True, timeout=60)
                 if shown.stdout != f"{program} {version}\n":

@@ -77,13 +77,13 @@ int main(int argc, char** argv) {
   // short one. After a failed frame the run goes on, but nothing is written at the end.
   KeyPollWatcher watcher;
   if (gif) {
-    watcher = [&](long pass, const Framebuffer& screen) {
+    watcher = [&](long pass, const AutomatonState&, const Framebuffer& screen) {
       if ((pass - 1) % options.gifEvery == 0 && gifError.empty()) {
         gif->addFrame(screen, gifError);
       }
     };
   }
-  const ReplayResult result = runReplay(options, watcher);
+  const ReplayResult result = runReplay(options, {.watcher = watcher});
   if (options.timing) {
     std::fprintf(stderr, "ruitvlk-replay: %ld generations in %.3f s: %.0f generations per second\n",
                  result.passes, result.seconds,

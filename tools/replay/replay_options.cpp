@@ -172,17 +172,8 @@ std::vector<CommandOption> optionTable(CommandLine& line) {
        "the eight cases side by side: the run once for each case letter,\n"
        "typed at pass 1, each shown as its grid at the end of the run",
        pathInto(options.casesPath, "--cases")},
-      {"--timing", "", "print generations per second on standard error",
-       [&options](const std::string&) -> Refusal {
-         options.timing = true;
-         return std::nullopt;
-       }},
-      {"--help", "", "print this text and exit",
-       [&options](const std::string&) -> Refusal {
-         options.help = true;
-         return std::nullopt;
-       },
-       /*endsCommandLine=*/true},
+      flagOption("--timing", "print generations per second on standard error", options.timing),
+      helpOption(options.help),
       versionOption(options.version),
   };
 }

@@ -27,7 +27,7 @@ class ReplayObserver final : public CycleObserver {
   void beforeKeyPoll(long pass) override {
     result_.passes = pass;
     if (watcher_) {
-      watcher_(pass, screen_.framebuffer());
+      watcher_(pass, result_.state, screen_.framebuffer());
     }
     keys_.passReachesKeyPoll(pass);
   }
@@ -52,19 +52,15 @@ class ReplayObserver final : public CycleObserver {
 
 }  // namespace
 
-ReplayResult runReplay(const ReplayOptions& options, const KeyPollWatcher& watcher) {
-  HeadlessDisplay display;
-  return runReplay(options, display, watcher);
-}
-
-ReplayResult runReplay(const ReplayOptions& options, DisplayBackend& display,
-                       const KeyPollWatcher& watcher) {
+ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras) {
   const std::int64_t clock = options.clockMicroseconds.value_or(localMicrosecondsSinceMidnight());
   const std::uint32_t ticks = options.ticks.value_or(ticksSinceMidnight(clock));
   FirstBuildRandom firstRandom([clock] { return clock; });
   SecondBuildRandom secondRandom([ticks] { return ticks; });
   const bool first = options.build == 1;
 
+  HeadlessDisplay headless;
+  DisplayBackend& display = extras.display != nullptr ? *extras.display : headless;
   ReplayKeySource keys(options.keys);
   BreakRequest breakRequest;
   Console console({display, keys, first ? static_cast<RandomSource&>(firstRandom) : secondRandom,
@@ -75,20 +71,22 @@ ReplayResult runReplay(const ReplayOptions& options, DisplayBackend& display,
   }
 
   ReplayResult result;
-  ReplayObserver observer(options, keys, breakRequest, console.screen(), watcher, result);
-  runToEnd(console, observer, result);
+  ReplayObserver observer(options, keys, breakRequest, console.screen(), extras.watcher, result);
+  runToEnd(console, observer, extras.showing, result);
   return result;
 }
 
-void runToEnd(Console& console, CycleObserver& observer, ReplayResult& result) {
+void runToEnd(Console& console, CycleObserver& observer, Showing showing, ReplayResult& result) {
   const auto start = std::chrono::steady_clock::now();
   try {
-    runProgram(console, result.state, observer);
+    runProgram(console, result.state, observer, showing);
   } catch (const ProgramEnd& end) {
     result.end = end.reason;
   }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  result.screen = console.screen().framebuffer();
+  if (showing == Showing::Screen) {
+    result.screen = console.screen().framebuffer();
+  }
 }
 
 }  // namespace ruitvlk::replay

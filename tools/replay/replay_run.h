@@ -23,17 +23,25 @@ struct ReplayResult {
   double seconds = 0;  // wall time of the run
 };
 
-// Sees the screen of each display pass as the pass leaves it at its key poll.
-using KeyPollWatcher = std::function<void(long pass, const Framebuffer& screen)>;
+// Sees each display pass as it is about to poll its key: the settings and the grid, and the
+// screen as the pass leaves it (blank in an unshown run). It may end the run by throwing
+// ProgramEnd.
+using KeyPollWatcher =
+    std::function<void(long pass, const AutomatonState& state, const Framebuffer& screen)>;
 
-// Headless.
-ReplayResult runReplay(const ReplayOptions& options, const KeyPollWatcher& watcher = {});
-// Shown on `display` as it goes (the browser page).
-ReplayResult runReplay(const ReplayOptions& options, DisplayBackend& display,
-                       const KeyPollWatcher& watcher = {});
+// What a caller inside the process may add to a run: whether it is shown (unshown, the result's
+// screen stays blank), a watcher, and a display that shows it as it goes (the browser page;
+// headless when null).
+struct RunExtras {
+  Showing showing = Showing::Screen;
+  KeyPollWatcher watcher;
+  DisplayBackend* display = nullptr;
+};
+
+ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras = {});
 
 // Runs the program on `console` to its end and fills in `result`: how it ended, the state,
-// the last screen and the wall time. The observer counts the passes and sweeps into it.
-void runToEnd(Console& console, CycleObserver& observer, ReplayResult& result);
+// the last screen (when shown) and the wall time. The observer counts passes and sweeps.
+void runToEnd(Console& console, CycleObserver& observer, Showing showing, ReplayResult& result);
 
 }  // namespace ruitvlk::replay

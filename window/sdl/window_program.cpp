@@ -45,10 +45,6 @@ struct WindowOptions {
 // The window programs' options, each written once for the parser and the usage text.
 std::vector<CommandOption> optionTable(WindowOptions& options) {
   using Refusal = std::optional<std::string>;
-  const auto askForHelp = [&options](const std::string&) -> Refusal {
-    options.help = true;
-    return std::nullopt;
-  };
   return {
       {"--record", "FILE", "write the session to FILE as it goes, for ruitvlk-replay --session",
        [&options](const std::string& value) -> Refusal {
@@ -89,8 +85,8 @@ std::vector<CommandOption> optionTable(WindowOptions& options) {
          options.rate = rate;
          return std::nullopt;
        }},
-      {"--help", "", "print this text and exit", askForHelp, /*endsCommandLine=*/true},
-      {"-h", "", "the same as --help", askForHelp, /*endsCommandLine=*/true},
+      helpOption(options.help),
+      flagOption("-h", "the same as --help", options.help, /*endsCommandLine=*/true),
       versionOption(options.version),
   };
 }

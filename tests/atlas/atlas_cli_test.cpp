@@ -1,0 +1,144 @@
+// The atlas tool as a user runs it: its arguments, the directories it will not touch, the
+// progress line, and a stop by Ctrl+C that leaves nothing behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "tests/support/child_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ruitvlk::window_test::ChildProcess;
+using ruitvlk::window_test::CommandResult;
+using ruitvlk::window_test::currentEnvironment;
+using ruitvlk::window_test::runCommand;
+using ruitvlk::window_test::Terminal;
+using namespace std::chrono_literals;
+
+CommandResult atlas(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), RUITVLK_ATLAS);
+  auto result = runCommand(arguments, currentEnvironment(), 120s);
+  EXPECT_TRUE(result) << "still running after two minutes";
+  return result.value_or(CommandResult{-1, {}, {}});
+}
+
+class AtlasCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("atlas-cli-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Everything in the test's directory, by name.
+  std::vector<std::string> names() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      found.push_back(entry.path().filename().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+  fs::path dir_;
+};
+
+TEST_F(AtlasCli, BadArgumentsGetOneLineStatusTwoAndWriteNothing) {
+  const std::string out = (dir_ / "atlas").string();
+  const std::vector<std::vector<std::string>> bad = {
+      {},
+      {"--frobnicate", "--out", out},
+      {"--build", "3", "--out", out},
+      {"--clock", "24:00:00.00", "--out", out},
+      {"--sweeps", "9", "--out", out},
+      {"--sweeps", "ten", "--out", out},
+      {"--jobs", "0", "--out", out},
+      {"--jobs", "65", "--out", out},
+      {"--out"},
+      {"--out", ""},
+      {"--out", "/nonexistent-dir/atlas"},
+  };
+  for (const auto& arguments : bad) {
+    const CommandResult run = atlas(arguments);
+    std::string shown;
+    for (const auto& argument : arguments) {
+      shown += argument + " ";
+    }
+    EXPECT_EQ(run.status, 2) << shown;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << shown << run.errors;
+    EXPECT_EQ(run.errors.rfind("ruitvlk-atlas: ", 0), 0u) << run.errors;
+  }
+  EXPECT_TRUE(names().empty());
+  const CommandResult help = atlas({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("--sweeps N"), std::string::npos) << help.output;
+}
+
+TEST_F(AtlasCli, ADirectoryWithOtherFilesIsNeverTouched) {
+  const fs::path out = dir_ / "photos";
+  fs::create_directories(out);
+  std::ofstream(out / "holiday.jpg") << "precious";
+  const CommandResult run = atlas({"--sweeps", "10", "--out", out.string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.errors.find("holiday.jpg"), std::string::npos) << run.errors;
+  EXPECT_EQ(names(), std::vector<std::string>{"photos"});
+  std::ifstream in(out / "holiday.jpg");
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "precious");
+}
+
+TEST_F(AtlasCli, ATerminalSeesProgressAndAPipeOnlyTheSummary) {
+  const fs::path out = dir_ / "atlas";
+  ChildProcess onTerminal({RUITVLK_ATLAS, "--sweeps", "10", "--jobs", "4", "--out", out.string()},
+                          currentEnvironment(), Terminal::Pseudo);
+  ASSERT_TRUE(onTerminal.waitForExit(120s));
+  EXPECT_EQ(onTerminal.exitStatus(), 0) << onTerminal.output();
+  EXPECT_NE(onTerminal.output().find("rules/s"), std::string::npos) << onTerminal.output();
+
+  // Run again over the atlas just made: an earlier atlas is replaced.
+  const CommandResult piped = atlas({"--sweeps", "10", "--jobs", "4", "--out", out.string()});
+  EXPECT_EQ(piped.status, 0) << piped.errors;
+  EXPECT_EQ(piped.errors, "");
+  EXPECT_NE(piped.output.find("4096 rules x 10 sweeps"), std::string::npos) << piped.output;
+  EXPECT_EQ(names(), std::vector<std::string>{"atlas"});
+  EXPECT_TRUE(fs::exists(out / "index.html"));
+}
+
+TEST_F(AtlasCli, CtrlCStopsCleanlyAndLeavesNoHalfWrittenOutput) {
+  const fs::path out = dir_ / "atlas";
+  for (const bool earlier : {false, true}) {
+    if (earlier) {
+      ASSERT_EQ(atlas({"--sweeps", "10", "--jobs", "4", "--out", out.string()}).status, 0);
+    }
+    const auto before =
+        fs::exists(out) ? fs::last_write_time(out / "index.html") : fs::file_time_type{};
+    // Minutes of work: the stop comes while thumbnails are being written.
+    ChildProcess child({RUITVLK_ATLAS, "--sweeps", "2000", "--jobs", "2", "--out", out.string()},
+                       currentEnvironment());
+    while (names().size() < (earlier ? 2u : 1u) && child.running()) {
+      std::this_thread::sleep_for(10ms);
+    }
+    std::this_thread::sleep_for(500ms);
+    child.sendSignal(SIGINT);
+    ASSERT_TRUE(child.waitForExit(60s));
+    EXPECT_EQ(child.exitStatus(), 130) << child.errors();
+    EXPECT_NE(child.errors().find("stopped"), std::string::npos) << child.errors();
+    if (earlier) {
+      EXPECT_EQ(names(), std::vector<std::string>{"atlas"});
+      EXPECT_EQ(fs::last_write_time(out / "index.html"), before);
+    } else {
+      EXPECT_TRUE(names().empty());
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// What a small atlas (100 sweeps per rule) holds: its table of rules, and thumbnails that are
+// cell for cell the grids that each rule's own replay command gives.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "tests/support/png_reader.h"
+#include "tools/atlas/atlas_rule.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kAtlas = RUITVLK_SMALL_ATLAS;
+
+struct Row {
+  std::map<std::string, std::string> fields;
+  const std::string& operator[](const std::string& name) const { return fields.at(name); }
+};
+
+// The table's lines as fields by the header's names; a field in quotes may hold commas and
+// doubled quotes.
+std::vector<Row> readTable(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<std::vector<std::string>> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const char c = line[i];
+      if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        fields.back() += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = !quoted;
+      } else if (c == ',' && !quoted) {
+        fields.emplace_back();
+      } else {
+        fields.back() += c;
+      }
+    }
+    lines.push_back(fields);
+  }
+  std::vector<Row> rows;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].size(), lines[0].size()) << "line " << i + 1;
+    Row row;
+    for (std::size_t f = 0; f < lines[0].size() && f < lines[i].size(); ++f) {
+      row.fields[lines[0][f]] = lines[i][f];
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(AtlasOutput, TheTableHasOneConsistentRowPerRuleInRuleOrder) {
+  const std::vector<Row> rows = readTable(kAtlas / "atlas.csv");
+  ASSERT_EQ(rows.size(), 4096u);
+  std::map<std::string, int> classes;
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    const Row& row = rows[index];
+    const ruitvlk::atlas::Rule rule = ruitvlk::atlas::ruleAt(static_cast<int>(index));
+    ASSERT_EQ(row["rule"], ruitvlk::atlas::ruleName(rule));
+    EXPECT_EQ(row["case"], std::string(1, rule.geval));
+    EXPECT_EQ(row["on_entries"], ruitvlk::atlas::onEntryDigits(rule));
+    EXPECT_TRUE(fs::exists(kAtlas / "thumbs" / (row["rule"] + ".png"))) << row["rule"];
+    const int period = std::stoi(row["period"]);
+    const double changed = std::stod(row["changed_share"]);
+    const double live = std::stod(row["live_share"]);
+    const std::string& end = row["class"];
+    ++classes[end];
+    if (end == "dies") {
+      EXPECT_EQ(live, 0.0) << row["rule"];
+    } else if (end == "rests") {
+      EXPECT_EQ(period, 1) << row["rule"];
+      EXPECT_EQ(changed, 0.0) << row["rule"];
+    } else if (end == "repeats") {
+      EXPECT_GE(period, 2) << row["rule"];
+      EXPECT_LE(period, 64) << row["rule"];
+    } else {
+      EXPECT_EQ(end, "active") << row["rule"];
+      EXPECT_EQ(period, 0) << row["rule"];
+      EXPECT_GT(changed, 0.0) << row["rule"];
+    }
+    EXPECT_EQ(live == 0.0, std::stoi(row["colours"]) == 0) << row["rule"];
+    EXPECT_EQ(row["replay_command"].rfind("ruitvlk-replay --build 1 --clock 12:00:00.00 ", 0), 0u);
+    EXPECT_NE(row["replay_command"].find(" --passes 101 "), std::string::npos);
+  }
+  // Every class occurs in a real atlas.
+  EXPECT_EQ(classes.size(), 4u);
+}
+
+// Runs the row's replay command in `dir`, with the replay tool that the build made.
+void runReplayCommand(const std::string& command, const fs::path& dir) {
+  const std::string program = "ruitvlk-replay";
+  ASSERT_EQ(command.rfind(program, 0), 0u);
+  const std::string line =
+      "cd '" + dir.string() + "' && '" RUITVLK_REPLAY "'" + command.substr(program.size());
+  ASSERT_EQ(std::system(line.c_str()), 0) << line;
+}
+
+TEST(AtlasOutput, ASampleOfThumbnailsAreTheGridsOfTheirReplayCommands) {
+  const std::vector<Row> rows = readTable(kAtlas / "atlas.csv");
+  ASSERT_EQ(rows.size(), 4096u);
+  // Rules spread over every letter, and the first rule of each class.
+  std::set<std::size_t> sample;
+  for (std::size_t index = 37; index < rows.size(); index += 97) {
+    sample.insert(index);
+  }
+  std::set<std::string> classesSeen;
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    if (classesSeen.insert(rows[index]["class"]).second) {
+      sample.insert(index);
+    }
+  }
+  const fs::path dir = fs::temp_directory_path() / ("atlas-replays-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (const std::size_t index : sample) {
+    const Row& row = rows[index];
+    const std::string name = row["rule"];
+    runReplayCommand(row["replay_command"], dir);
+    const auto thumbnail = ruitvlk::readIndexedPng((kAtlas / "thumbs" / (name + ".png")).string());
+    ASSERT_TRUE(thumbnail) << name;
+    ASSERT_EQ(thumbnail->width, 102);
+    ASSERT_EQ(thumbnail->height, 102);
+    // The grid file has y = 0 first; the thumbnail has y = 101 on top, as the screen shows it.
+    std::ifstream grid(dir / (name + ".grid"));
+    int differences = 0;
+    for (int y = 0; y < 102; ++y) {
+      for (int x = 0; x < 102; ++x) {
+        int cell = -1;
+        grid >> cell;
+        if (cell != thumbnail->at(x, 101 - y) && ++differences <= 3) {
+          ADD_FAILURE() << name << ": cell (" << x << ", " << y << ") is " << cell
+                        << " in the replay, " << int(thumbnail->at(x, 101 - y)) << " in the atlas";
+        }
+      }
+    }
+    EXPECT_EQ(differences, 0) << name;
+    EXPECT_TRUE(fs::exists(dir / (name + ".png"))) << name;
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "tools/atlas/atlas_files.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "console/palette.h"
+#include "pictures/png_writer.h"
+
+namespace ruitvlk::atlas {
+
+std::string thumbnailPath(const Rule& rule) {
+  return std::string(kThumbnailFolder) + "/" + ruleName(rule) + ".png";
+}
+
+std::optional<std::string> writeThumbnail(const std::filesystem::path& file, const CellGrid& grid) {
+  std::array<std::uint8_t, kGridSize * kGridSize> pixels;
+  for (int row = 0; row < kGridSize; ++row) {
+    for (int x = 0; x < kGridSize; ++x) {
+      pixels[row * kGridSize + x] = static_cast<std::uint8_t>(grid.at(x, kLastIndex - row));
+    }
+  }
+  std::string error;
+  if (!writeIndexedPng(file.string(), kGridSize, kGridSize, pixels, kStandardPalette, error)) {
+    return error;
+  }
+  return std::nullopt;
+}
+
+std::string handKeys(const Rule& rule) {
+  std::string keys;
+  for (const KeyValue& key : keysFromStartUp(rule)) {
+    keys += (keys.empty() ? "" : " ") + key;
+  }
+  return keys;
+}
+
+std::string tableText(const Summaries& summaries, const AtlasSettings& settings) {
+  std::string text =
+      "rule,case,on_entries,class,period,changed_share,live_share,colours,hand_keys,"
+      "replay_command\n";
+  for (int index = 0; index < kRuleCount; ++index) {
+    const Rule rule = ruleAt(index);
+    const EndSummary& summary = summaries[index];
+    // Shares of the 10,000 inner cells: four decimals hold them exactly.
+    char numbers[64];
+    std::snprintf(numbers, sizeof numbers, "%d,%.4f,%.4f,%d", summary.period,
+                  summary.changedCells / double{kInnerCellCount},
+                  summary.liveCells / double{kInnerCellCount}, summary.colours);
+    std::string command = replayCommand(rule, settings);
+    std::string quoted;
+    for (char c : command) {
+      quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    }
+    text += ruleName(rule) + "," + rule.geval + "," + onEntryDigits(rule) + "," +
+            std::string(className(summary.endClass)) + "," + numbers + "," + handKeys(rule) +
+            ",\"" + quoted + "\"\n";
+  }
+  return text;
+}
+
+}  // namespace ruitvlk::atlas

@@ -1,0 +1,87 @@
+#include "tools/atlas/rule_run.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <variant>
+
+#include "tools/replay/replay_run.h"
+
+namespace ruitvlk::atlas {
+namespace {
+
+// Keeps the grids that the rule's own sweeps made within the window before the last one.
+class EndWatcher {
+ public:
+  EndWatcher(RecentGrids& recent, long firstKept, long lastPass, const std::atomic<bool>& stop)
+      : recent_(recent), firstKept_(firstKept), lastPass_(lastPass), stop_(stop) {}
+
+  void operator()(long pass, const AutomatonState& state, const Framebuffer& /*screen*/) {
+    if (stop_.load(std::memory_order_relaxed)) {
+      throw ProgramEnd{EndReason::Break};
+    }
+    if (pass >= firstKept_ && pass < lastPass_) {
+      recent_.add(state.grid);
+    }
+  }
+
+ private:
+  RecentGrids& recent_;
+  long firstKept_;
+  long lastPass_;
+  const std::atomic<bool>& stop_;
+};
+
+}  // namespace
+
+std::vector<std::string> replayArguments(const Rule& rule, const AtlasSettings& settings) {
+  const std::string name = ruleName(rule);
+  std::vector<std::string> arguments{"--build", std::to_string(settings.build), "--clock",
+                                     settings.clock};
+  const std::vector<KeyValue> keys = keysFromStartUp(rule);
+  if (!keys.empty()) {
+    arguments.insert(arguments.end(), {"--keys", keyScript(keys)});
+  }
+  // Display pass 1 shows the seeded grid, pass k + 1 the grid after sweep k.
+  arguments.insert(arguments.end(), {"--passes", std::to_string(settings.sweeps + 1), "--grid",
+                                     name + ".grid", "--screen", name + ".png"});
+  return arguments;
+}
+
+std::string replayCommand(const Rule& rule, const AtlasSettings& settings) {
+  std::string command = "ruitvlk-replay";
+  for (const std::string& argument : replayArguments(rule, settings)) {
+    // Only a key script holds spaces, and never a quote.
+    const bool quoted = argument.find(' ') != std::string::npos;
+    command += quoted ? " \"" + argument + "\"" : " " + argument;
+  }
+  return command;
+}
+
+RuleRun runRule(const Rule& rule, const AtlasSettings& settings, RecentGrids& recent,
+                const std::atomic<bool>& stop) {
+  // The very options that the shown command gives the replay tool.
+  auto parsed = replay::parseReplayOptions(replayArguments(rule, settings));
+  const replay::ReplayOptions& options = std::get<replay::ReplayOptions>(parsed);
+
+  // Pass k shows the grid after k - 1 sweeps; the rule's last key is taken in pass m, so the
+  // grids from pass m on are the rule's own.
+  const long keyCount = static_cast<long>(keysFromStartUp(rule).size());
+  const long lastPass = options.passes;
+  const long firstKept = std::max(lastPass - kPeriodWindow, std::max(keyCount, 1L));
+  recent.clear();
+  EndWatcher watcher(recent, firstKept, lastPass, stop);
+  const replay::ReplayResult result =
+      replay::runReplay(options, {.showing = Showing::Nothing, .watcher = std::ref(watcher)});
+
+  RuleRun run;
+  if (result.end == EndReason::Break) {
+    run.stopped = true;
+    return run;
+  }
+  run.grid = result.state.grid;
+  run.summary = summariseEnd(run.grid, recent);
+  return run;
+}
+
+}  // namespace ruitvlk::atlas

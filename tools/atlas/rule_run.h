@@ -1,0 +1,43 @@
+// One rule of the atlas run as the program runs it: the replay tool's own run from start-up
+// at the atlas's clock, the rule's keys typed one per display pass from pass 1, unshown, up
+// to the display pass after the last sweep.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "tools/atlas/atlas_rule.h"
+#include "tools/atlas/end_class.h"
+
+namespace ruitvlk::atlas {
+
+struct AtlasSettings {
+  int build = 1;
+  std::string clock = "12:00:00.00";  // HH:MM:SS.CC, as the replay tool reads it
+  long sweeps = 1000;
+};
+
+// The most keys a rule needs (its letter and all nine digits): with at least this many sweeps
+// every rule's last sweep runs under the rule itself.
+inline constexpr long kMostKeys = 1 + kStateCount;
+
+// The replay tool's arguments that run the rule exactly as the atlas does and write its grid
+// and screen to NAME.grid and NAME.png.
+std::vector<std::string> replayArguments(const Rule& rule, const AtlasSettings& settings);
+
+// The same as one command line: "ruitvlk-replay --build 1 ... --keys "1:e 2:0" ...".
+std::string replayCommand(const Rule& rule, const AtlasSettings& settings);
+
+struct RuleRun {
+  EndSummary summary;
+  CellGrid grid;         // after the last sweep
+  bool stopped = false;  // `stop` ended the run early; nothing else is set
+};
+
+// Runs the rule; `recent` is the keeper of the latest grids, reused from rule to rule. `stop`
+// is looked at before every key poll.
+RuleRun runRule(const Rule& rule, const AtlasSettings& settings, RecentGrids& recent,
+                const std::atomic<bool>& stop);
+
+}  // namespace ruitvlk::atlas
