@@ -1,5 +1,6 @@
 # The project's interface: `make run`, `make test`, `make build`, `make bench`, `make lint`,
-# `make soak`, `make install`, `make package`, `make pictures` and `make atlas`.
+# `make soak`, `make install`, `make package`, `make pictures` and `make atlas`; the browser
+# build: `make web`, `make web-serve`, `make web-bench`, `make web-picture`.
 # Each installs what is missing first, then drives CMake.
 
 BUILD_DIR := build
@@ -8,12 +9,17 @@ PREFIX ?= /usr/local
 ASAN_DIR := build-asan
 TSAN_DIR := build-tsan
 FUZZ_DIR := build-fuzz
+WEB_DIR := build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # CI turns every warning into an error.
 WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUITVLK_WERROR=$(WERROR) $(2)
 
-.PHONY: deps build run test bench asan lint tsan fuzz soak install package pictures atlas
+.PHONY: deps build run test bench asan lint tsan fuzz soak install package pictures atlas \
+	web web-serve web-bench web-picture
+
+# Debian's emscripten finds the JavaScript modules of its optimiser only through NODE_PATH.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 deps:
 	@scripts/install-deps.sh
@@ -28,8 +34,9 @@ run: build
 
 # The whole suite runs twice, after the lint: in the normal build and under ASan + UBSan; the
 # tests that start threads or signal handlers run a third time, under ThreadSanitizer; each
-# fuzz target replays its corpus and runs for a bounded time.
-test: build lint asan tsan fuzz
+# fuzz target replays its corpus and runs for a bounded time; the normal build's tests also
+# drive the browser build in headless Chromium.
+test: build lint asan tsan fuzz web
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) -L threads
@@ -83,3 +90,24 @@ pictures: build
 # Every rule at a glance: atlas/index.html, opened from the file system by any browser.
 atlas: build
 	@$(BUILD_DIR)/ruitvlk-atlas --out atlas
+
+# The browser build: build-web/index.html and the program beside it.
+web: deps
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+		-DRUITVLK_WERROR=$(WERROR) >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+	@echo "The page is $(WEB_DIR)/index.html. It must be served with two headers (see the README):"
+	@echo "  make web-serve    serves it on http://127.0.0.1:8080/"
+
+web-serve: web
+	@exec python3 web/serve.py --directory $(WEB_DIR) --port 8080
+
+# Generations per second of the same fixed run, natively and in headless Chromium.
+web-bench: build web
+	@web/tests/install-node-modules.sh
+	@node web/tests/web_bench.mjs --page $(WEB_DIR) --replay $(BUILD_DIR)/ruitvlk-replay
+
+# docs/web-page.png, from the browser build in headless Chromium.
+web-picture: web
+	@web/tests/install-node-modules.sh
+	@node web/tests/page_picture.mjs --page $(WEB_DIR) --out docs/web-page.png

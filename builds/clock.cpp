@@ -5,6 +5,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "console/bit_cast.h"
+
 namespace ruitvlk {
 namespace {
 
@@ -45,7 +47,7 @@ Rounded roundToBits(Uint128 value, int bits) {
   return {static_cast<std::uint64_t>(kept), dropped};
 }
 
-constexpr std::uint64_t kTickBits = std::bit_cast<std::uint64_t>(kSecondsPerTick);
+constexpr std::uint64_t kTickBits = bitCast<std::uint64_t>(kSecondsPerTick);
 constexpr std::uint64_t kTickMantissa =
     (kTickBits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
 constexpr int kTickExponent = static_cast<int>((kTickBits >> 52) & 0x7FF) - 1075;

@@ -1,9 +1,9 @@
 #include "builds/first_build_random.h"
 
-#include <bit>
 #include <utility>
 
 #include "builds/clock.h"
+#include "console/bit_cast.h"
 
 namespace ruitvlk {
 namespace {
@@ -23,7 +23,7 @@ void FirstBuildRandom::seedFromClock() {
 }
 
 void FirstBuildRandom::seedRandom(double d) {
-  const auto bits = std::bit_cast<std::uint64_t>(d);
+  const auto bits = bitCast<std::uint64_t>(d);
   const auto mixed = static_cast<std::uint32_t>(((bits >> 48) ^ (bits >> 32)) & 0xFFFF);
   state_ = (mixed << 8) | (state_ & 0xFF);
 }

@@ -1,7 +1,8 @@
 #include "builds/second_build_random.h"
 
-#include <bit>
 #include <utility>
+
+#include "console/bit_cast.h"
 
 namespace ruitvlk {
 namespace {
@@ -18,7 +19,7 @@ void SecondBuildRandom::seedFromClock() {
 }
 
 void SecondBuildRandom::seedRandom(ExtendedReal clockValue) {
-  state_ = std::bit_cast<std::uint32_t>(roundToSingle(clockValue));
+  state_ = bitCast<std::uint32_t>(roundToSingle(clockValue));
 }
 
 double SecondBuildRandom::nextRandom() {
@@ -27,7 +28,7 @@ double SecondBuildRandom::nextRandom() {
 }
 
 std::uint32_t seedStateForTicks(std::uint32_t ticks) {
-  return std::bit_cast<std::uint32_t>(roundToSingle(secondBuildClock(ticks)));
+  return bitCast<std::uint32_t>(roundToSingle(secondBuildClock(ticks)));
 }
 
 }  // namespace ruitvlk

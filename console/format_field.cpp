@@ -1,29 +1,14 @@
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
+#include "console/exact_decimal.h"
 #include "console/screen.h"
 
 namespace ruitvlk {
 
 namespace {
-
-// A double has at most 309 digits before the point; room for them, a sign and the point.
-constexpr std::size_t kWholeRoom = 312;
-
-// How many binary digits a finite, non-negative value has after the point; its exact decimal
-// expansion has just as many decimal digits after the point.
-int fractionBits(double value) {
-  if (value == 0) {
-    return 0;
-  }
-  int exponent = 0;
-  const double mantissa = std::frexp(value, &exponent);
-  const auto bits = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
-  return std::max(0, 53 - exponent - std::countr_zero(bits));
-}
 
 // Adds one unit in the last place of a string of decimal digits and one point.
 void roundUp(std::string& digits) {
@@ -94,13 +79,18 @@ std::string roundedNumber(double value, int decimals) {
   if (magnitude < kIntegerRoundingLimit && decimals <= kMaxExactDecimals) {
     return roundedSmallNumber(value, decimals);
   }
-  // The exact expansion, then cut after the wanted decimals: the first digit cut off alone
-  // says whether the rest is at least one half.
-  const int exactDecimals = std::max(fractionBits(magnitude), decimals);
-  std::string digits(kWholeRoom + static_cast<std::size_t>(exactDecimals), '\0');
-  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude,
-                                    std::chars_format::fixed, exactDecimals);
-  digits.resize(static_cast<std::size_t>(result.ptr - digits.data()));
+  // The exact expansion, with zeros up to the wanted decimals, then cut after them: the first
+  // digit cut off alone says whether the rest is at least one half.
+  std::string digits = exactDecimal(magnitude);
+  if (decimals > 0) {
+    if (digits.find('.') == std::string::npos) {
+      digits += '.';
+    }
+    const std::size_t fraction = digits.size() - digits.find('.') - 1;
+    if (fraction < static_cast<std::size_t>(decimals)) {
+      digits.append(static_cast<std::size_t>(decimals) - fraction, '0');
+    }
+  }
   const std::size_t point = digits.find('.');
   if (point != std::string::npos) {
     const std::size_t cut = decimals == 0 ? point : point + 1 + decimals;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
+#include "console/bit_cast.h"
 #include "console/font.h"
 
 namespace ruitvlk {
@@ -39,7 +39,7 @@ constexpr std::array<std::uint64_t, 256> kGlyphRowMasks = [] {
     for (int x = 0; x < kGlyphWidth; ++x) {
       pixels[x] = (bits & (0x80 >> x)) != 0 ? 0xFF : 0x00;
     }
-    masks[bits] = std::bit_cast<std::uint64_t>(pixels);
+    masks[bits] = bitCast<std::uint64_t>(pixels);
   }
   return masks;
 }();

@@ -22,12 +22,14 @@ PROJECT = {
     "window": ["console", "pictures"],
     "window/sdl": CORE + ["ui", "window", "command_line", "session", "builds"],
     "app": ["console", "builds", "command_line", "window/sdl"],
+    "web": CORE + ["ui", "builds", "tools/replay"],
+    "web/emscripten": ["web", "tools/replay"],
     "tools": ["console", "pictures"],
     "tools/replay": CORE + ["ui", "builds", "pictures", "command_line", "session"],
     "tools/atlas": CORE + ["ui", "builds", "pictures", "tools/replay", "command_line", "session"],
     "tests/reference": CORE,
     "tests/support": CORE + ["ui", "builds", "pictures", "tools/replay", "session"],
-    "tests": CORE + ["ui", "builds", "pictures", "window", "tools/replay", "tools/atlas",
+    "tests": CORE + ["ui", "builds", "pictures", "window", "web", "tools/replay", "tools/atlas",
                      "command_line", "session", "tests/reference", "tests/support"],
     "tests/window": CORE + ["ui", "builds", "pictures", "window", "window/sdl", "session",
                             "tests/support"],
@@ -45,6 +47,7 @@ PLATFORM = [
     (re.compile(r"^(SDL2/|SDL[_.]|X11/)"), ["window/sdl", "tests/window"]),
     (re.compile(r"^png\.h$"), ["pictures", "tests/support"]),
     (re.compile(r"^gif_lib\.h$"), ["pictures", "tests/support"]),
+    (re.compile(r"^emscripten[/.]"), ["web/emscripten"]),
 ]
 # The stray include is the layering test's own deliberate fault.
 FILE_PLATFORM = {"bench/window_bench.cpp", "tests/layers/stray_sdl_include.cpp"}

@@ -16,7 +16,8 @@ packages=(
   groff-base man-db               # manual pages: rendered with warnings, looked up
   desktop-file-utils appstream    # the menu entry's and the metadata's validators
   dpkg-dev                        # the Debian package: dpkg-shlibdeps names its dependencies
-  chromium                        # the atlas page's test, in headless Chromium
+  emscripten                      # the browser build
+  chromium                        # the browser page's and the atlas page's tests, headless
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
@@ -32,6 +33,9 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
+# The browser tests install their node packages with npm, which some node packages bring
+# along and Debian ships on its own.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing missing packages: ${missing[*]}"

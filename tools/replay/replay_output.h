@@ -1,5 +1,5 @@
-// What the replay tool writes: the grid as text, the settings and counters as JSON, and the
-// check made before the run that every output path can be written.
+// What the replay tool writes to files (the screen as a picture, the grid and state texts),
+// and the check made before the run that every output path can be written.
 #pragma once
 
 #include <optional>
@@ -9,12 +9,6 @@
 #include "tools/replay/replay_run.h"
 
 namespace ruitvlk::replay {
-
-// 102 lines, y = 0 first, each the values for x = 0..101 separated by single spaces.
-std::string gridText(const CellGrid& grid);
-
-// One JSON object: geval, startvul, table, liveColour, passes, sweeps, end.
-std::string stateJson(const ReplayResult& result);
 
 // Why a file could not be created or overwritten at `path`, or nothing when it can. Creates
 // nothing.

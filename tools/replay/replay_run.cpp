@@ -59,7 +59,8 @@ ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras) {
   SecondBuildRandom secondRandom([ticks] { return ticks; });
   const bool first = options.build == 1;
 
-  HeadlessDisplay display;
+  HeadlessDisplay headless;
+  DisplayBackend& display = extras.display != nullptr ? *extras.display : headless;
   ReplayKeySource keys(options.keys);
   BreakRequest breakRequest;
   Console console({display, keys, first ? static_cast<RandomSource&>(firstRandom) : secondRandom,
@@ -71,17 +72,21 @@ ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras) {
 
   ReplayResult result;
   ReplayObserver observer(options, keys, breakRequest, console.screen(), extras.watcher, result);
+  runToEnd(console, observer, extras.showing, result);
+  return result;
+}
+
+void runToEnd(Console& console, CycleObserver& observer, Showing showing, ReplayResult& result) {
   const auto start = std::chrono::steady_clock::now();
   try {
-    runProgram(console, result.state, observer, extras.showing);
+    runProgram(console, result.state, observer, showing);
   } catch (const ProgramEnd& end) {
     result.end = end.reason;
   }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (extras.showing == Showing::Screen) {
+  if (showing == Showing::Screen) {
     result.screen = console.screen().framebuffer();
   }
-  return result;
 }
 
 }  // namespace ruitvlk::replay

@@ -1,10 +1,12 @@
-// One headless run of the program: the real cycle over an in-memory screen, a key script and
-// a fixed clock, stopped after a given display pass or when the program ends.
+// One run of the program from a fixed clock and a key script: the real cycle over an
+// in-memory screen, headless or shown on a display, stopped after a given display pass or
+// when the program ends.
 #pragma once
 
 #include <functional>
 
 #include "console/console.h"
+#include "console/display_backend.h"
 #include "console/framebuffer.h"
 #include "engine/automaton_state.h"
 #include "tools/replay/replay_options.h"
@@ -28,12 +30,18 @@ using KeyPollWatcher =
     std::function<void(long pass, const AutomatonState& state, const Framebuffer& screen)>;
 
 // What a caller inside the process may add to a run: whether it is shown (unshown, the result's
-// screen stays blank) and a watcher.
+// screen stays blank), a watcher, and a display that shows it as it goes (the browser page;
+// headless when null).
 struct RunExtras {
   Showing showing = Showing::Screen;
   KeyPollWatcher watcher;
+  DisplayBackend* display = nullptr;
 };
 
 ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras = {});
+
+// Runs the program on `console` to its end and fills in `result`: how it ended, the state,
+// the last screen (when shown) and the wall time. The observer counts passes and sweeps.
+void runToEnd(Console& console, CycleObserver& observer, Showing showing, ReplayResult& result);
 
 }  // namespace ruitvlk::replay

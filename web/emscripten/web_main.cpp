@@ -1,0 +1,118 @@
+// ruitvlk-web: both builds of the program on a web page. main() runs on a thread of its own
+// (PROXY_TO_PTHREAD), so that the endless cycle never holds up the page; the page calls the
+// exported functions below from its own thread, on the session that main() hands it.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "tools/replay/replay_options.h"
+#include "web/browser_key_translator.h"
+#include "web/page_runs.h"
+#include "web/web_session.h"
+
+using ruitvlk::WebSession;
+
+namespace {
+
+// The flags of pagePressKey, as the page sets them.
+constexpr int kCtrl = 1;
+constexpr int kAlt = 2;
+constexpr int kMeta = 4;
+constexpr int kAltGraph = 8;
+constexpr int kRepeat = 16;
+// What pagePressKey answers, as bits.
+constexpr int kKeepFromBrowser = 1;
+constexpr int kScreenshot = 2;
+
+// Any parameter but the build describes one fixed run.
+bool isFixedRun(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--clock" || arg == "--ticks" || arg == "--keys" || arg == "--passes") {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page's handlers (page_calls.js): the program has started a run for the session, or
+// refused the page's parameters with a one-line message.
+void pageProgramStarted(WebSession* session, int build, int fixed);
+void pageProgramRefused(const char* message);
+
+// A key went down on the canvas: `key` and `code` are the KeyboardEvent's.
+EMSCRIPTEN_KEEPALIVE int pagePressKey(WebSession* session, const char* key, const char* code,
+                                      int flags) {
+  const ruitvlk::BrowserKeyDecision decision = ruitvlk::translateBrowserKey(
+      {key, code, (flags & kCtrl) != 0, (flags & kAlt) != 0, (flags & kMeta) != 0,
+       (flags & kAltGraph) != 0, (flags & kRepeat) != 0});
+  if (decision.event) {
+    session->keys().press(*decision.event);
+  }
+  return (decision.browserDefault ? 0 : kKeepFromBrowser) | (decision.screenshot ? kScreenshot : 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void pageRequestFrame(WebSession* session) {
+  session->frames().request();
+}
+
+// 640 x 480 RGBA bytes, or null when no new pass has come since the last call.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* pageTakeFrame(WebSession* session) {
+  const ruitvlk::RgbaScreen* screen = session->frames().takeNewest();
+  return screen != nullptr ? screen->data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int pageRunsEnded(WebSession* session) {
+  return session->runsEnded();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pageEndState(WebSession* session) {
+  return session->endState().c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pageEndGrid(WebSession* session) {
+  return session->endGrid().c_str();
+}
+
+// 640 x 480 colour numbers.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* pageEndScreen(WebSession* session) {
+  return session->endScreen().pixels.data();
+}
+
+EMSCRIPTEN_KEEPALIVE double pageEndSeconds(WebSession* session) {
+  return session->endSeconds();
+}
+
+EMSCRIPTEN_KEEPALIVE void pageStartAgain(WebSession* session) {
+  session->startAgain();
+}
+
+}  // extern "C"
+
+// The page passes its URL parameters as the replay tool's options of the same names.
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const auto parsed = ruitvlk::replay::parseReplayOptions(args);
+  if (const auto* error = std::get_if<std::string>(&parsed)) {
+    pageProgramRefused(error->c_str());
+    return 2;
+  }
+  const auto& options = std::get<ruitvlk::replay::ReplayOptions>(parsed);
+  const bool fixed = isFixedRun(args);
+  // Lives as long as the page: main() never returns from here on.
+  const auto session = std::make_unique<WebSession>();
+  pageProgramStarted(session.get(), options.build, fixed ? 1 : 0);
+  session->runEnded(fixed ? ruitvlk::runFixed(options, *session)
+                          : ruitvlk::runLive(options.build, *session));
+  while (true) {
+    session->waitForStartAgain();
+    session->runEnded(ruitvlk::runLive(options.build, *session));
+  }
+}

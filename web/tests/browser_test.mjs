@@ -1,0 +1,264 @@
+// The browser build in headless Chromium, one group of cases per run:
+//   node browser_test.mjs --group fixed|live|refusal --page build-web --replay build/ruitvlk-replay
+// fixed: fixed runs from URL parameters end with the very screen, grid and state that
+//   ruitvlk-replay writes for the same options, and the canvas keeps that screen.
+// live: keys typed on the page act as in the window, checked on the canvas by colour number.
+// refusal: the page's messages for a server without the isolation headers and for a bad
+//   parameter.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import {
+  canvasColours, check, nativeRun, openPage, parseArguments, runCases, sameBytes, sha256, sleep,
+  startBrowser, startServer, textCells, waitForCanvas, waitForEnd,
+} from "./harness.mjs";
+
+const options = parseArguments(process.argv.slice(2));
+
+// Each case: the URL's parameters and the same options for the replay tool.
+const kFixedRuns = [
+  ["first build, a digit and a case letter", { clock: "12:00:00.00", keys: "1:2 3:e", passes: "200" }],
+  ["second build from a tick count", { build: "2", ticks: "654321", keys: "2:z 4:5", passes: "150" }],
+  ["restarts by + . and -", { clock: "07:30:15.25", keys: "2:+ 4:. 6:- 9:8", passes: "40" }],
+  ["second build, a pause and what ends it", { build: "2", clock: "23:59:59.99", keys: "3:p 3:q 5:r", passes: "30" }],
+  ["first build, a break", { clock: "00:00:00.00", keys: "7:break", passes: "20" }],
+  ["second build, a break and a key", { build: "2", clock: "18:00:00.00", keys: "6:break 6:3", passes: "20" }],
+];
+
+function query(parameters) {
+  return "?" + Object.entries(parameters)
+    .map(([name, value]) => `${name}=${encodeURIComponent(value)}`).join("&");
+}
+
+function replayArguments(parameters) {
+  return Object.entries(parameters).flatMap(([name, value]) => [`--${name}`, value]);
+}
+
+async function fixedCases(browser, url) {
+  return kFixedRuns.map(([name, parameters]) => [name, async () => {
+    const native = nativeRun(options.replay, replayArguments(parameters));
+    const page = await openPage(browser, url, query(parameters));
+    const result = await waitForEnd(page);
+    check(result.digests.state === sha256(native.state),
+      `state differs: page ${result.state}, replay ${native.state}`);
+    check(result.digests.grid === sha256(native.grid), "grid differs");
+    check(result.digests.screen === sha256(native.screen), "screen differs");
+    // The canvas shows that screen and stays on it.
+    await sleep(200);
+    check(sameBytes(await canvasColours(page), native.screen), "the canvas does not show the end screen");
+    await page.close();
+  }]);
+}
+
+// Text rows of the panel: the case line, and the state line of entry 2.
+const kCaseRow = 6;
+const kEntryTwoRow = 16;
+// Where the replay's first-build break writes "*Break*": the line after the panel.
+const kBreakRow = 28;
+const kPrompt = "Hit any key to return to system";
+
+function sameCells(colours, reference, row, column, count) {
+  const shown = textCells(colours, row, column, count);
+  const expected = textCells(reference, row, column, count);
+  return shown.every((cell, i) => sameBytes(cell, expected[i]));
+}
+
+// Which pixels of a cell are ink: the text's shape, whatever its colour.
+function ink(cell) {
+  return cell.map((colour) => (colour !== 0 ? 1 : 0));
+}
+
+// The text rows, from the first column, whose cells have the ink of "*Break*" and then, on
+// the next row, ink exactly where the prompt has a character: the cursor can be anywhere.
+function showsBreakPrompt(colours, breakCells) {
+  for (let row = 1; row < 30; ++row) {
+    for (let column = 1; column + 6 <= 80; ++column) {
+      const cells = textCells(colours, row, column, 7).map(ink);
+      if (!cells.every((cell, i) => sameBytes(cell, breakCells[i]))) continue;
+      const prompt = textCells(colours, row + 1, 1, kPrompt.length);
+      return prompt.every((cell, i) => cell.some((c) => c !== 0) === (kPrompt[i] !== " "));
+    }
+  }
+  return false;
+}
+
+async function typeOnCanvas(page, ...keys) {
+  await page.focus("#screen");
+  for (const key of keys) await page.keyboard.press(key);
+}
+
+async function pressBreak(page) {
+  await page.focus("#screen");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("Pause");
+  await page.keyboard.up("Control");
+}
+
+async function liveCases(browser, url) {
+  const start = ["--clock", "12:00:00.00", "--passes", "2"];
+  const before = nativeRun(options.replay, start).screen;
+  const after = nativeRun(options.replay, [...start, "--keys", "1:2 1:e"]).screen;
+  const withBreak = nativeRun(options.replay, [...start, "--keys", "1:break"]).screen;
+  const breakCells = textCells(withBreak, kBreakRow, 1, 7).map(ink);
+  check(breakCells.every((cell) => cell.some((c) => c !== 0)), "no *Break* in the replay's screen");
+
+  // The program has shown a pass.
+  const running = (page) => waitForCanvas(page, (c) => c.some((v) => v !== 0), "a first pass");
+  // The grid keeps changing. A live run's fill fraction comes from the clock and may leave a
+  // grid that soon stands still: "." draws another and starts again.
+  const lively = async (page) => {
+    for (let tries = 0; tries < 10; ++tries) {
+      const first = await running(page);
+      try {
+        await waitForCanvas(page, (c) => !sameBytes(c, first), "the grid moving", 1500);
+        await sleep(300);
+        const later = await canvasColours(page);
+        await waitForCanvas(page, (c) => !sameBytes(c, later), "the grid moving", 1500);
+        return;
+      } catch {
+        await typeOnCanvas(page, ".");
+      }
+    }
+    throw new Error("the grid stood still after ten new fill fractions");
+  };
+
+  return [
+    ['"2" turns entry 2 Off, "e" changes the case line', async () => {
+      const page = await openPage(browser, url, "?build=1");
+      await waitForCanvas(page, (c) => sameCells(c, before, kEntryTwoRow, 1, 8) &&
+        sameCells(c, before, kCaseRow, 1, 13), "the start-up panel");
+      await typeOnCanvas(page, "2");
+      await waitForCanvas(page, (c) => sameCells(c, after, kEntryTwoRow, 1, 8), "entry 2 Off");
+      check(sameCells(await canvasColours(page), before, kCaseRow, 1, 13), "the case changed early");
+      await typeOnCanvas(page, "e");
+      await waitForCanvas(page, (c) => sameCells(c, after, kCaseRow, 1, 13), "case e");
+      await page.close();
+    }],
+    ['"p" freezes the canvas until a key, Shift alone too', async () => {
+      const page = await openPage(browser, url, "?build=2");
+      await lively(page);
+      for (const key of ["x", "Shift"]) {
+        await typeOnCanvas(page, "p");
+        await sleep(300);
+        const paused = await canvasColours(page);
+        await sleep(700);
+        check(sameBytes(await canvasColours(page), paused), "the canvas moved during the pause");
+        await typeOnCanvas(page, key);
+        await waitForCanvas(page, (c) => !sameBytes(c, paused), `the grid moving after ${key}`);
+      }
+      await page.close();
+    }],
+    ["F12 on the canvas saves it as a 640 x 480 PNG", async () => {
+      const folder = mkdtempSync(join(tmpdir(), "ruitvlk-web-shot-"));
+      try {
+        const page = await openPage(browser, url, "?build=1");
+        const client = await page.createCDPSession();
+        await client.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+        await running(page);
+        await typeOnCanvas(page, "F12");
+        const until = Date.now() + 10000;
+        let files = [];
+        while ((files = readdirSync(folder).filter((f) => /^ruitvlk-\d{8}-\d{6}\.png$/.test(f))).length === 0) {
+          check(Date.now() < until, `no screenshot in ${folder}: ${readdirSync(folder)}`);
+          await sleep(100);
+        }
+        const png = readFileSync(join(folder, files[0]));
+        check(png.toString("latin1", 1, 4) === "PNG", "not a PNG");
+        check(png.readUInt32BE(16) === 640 && png.readUInt32BE(20) === 480,
+          `${png.readUInt32BE(16)} x ${png.readUInt32BE(20)}`);
+        check(await page.evaluate(() => document.body.dataset.state) === "running",
+          "F12 reached the program");
+        await page.close();
+      } finally {
+        rmSync(folder, { recursive: true, force: true });
+      }
+    }],
+    ["the space bar ends, the page says so and starts again", async () => {
+      const page = await openPage(browser, url, "?build=1");
+      await running(page);
+      await typeOnCanvas(page, "Space");
+      const result = await waitForEnd(page, 10000);
+      check(JSON.parse(result.state).end === "space", `ended as ${result.state}`);
+      const said = await page.$eval("#status", (element) => element.textContent);
+      check(said.includes("ended by the space bar"), `the page says '${said}'`);
+      await page.click("#start-again");
+      await page.waitForFunction(() => document.body.dataset.state === "running");
+      await running(page);
+      await typeOnCanvas(page, "Space");
+      await waitForEnd(page, 10000);
+      await page.close();
+    }],
+    ["Ctrl+Pause: the first build's prompt waits for a key", async () => {
+      const page = await openPage(browser, url, "?build=1");
+      await running(page);
+      await pressBreak(page);
+      await waitForCanvas(page, (c) => showsBreakPrompt(c, breakCells), "the break prompt");
+      await sleep(700);
+      check(await page.evaluate(() => document.body.dataset.state) === "running",
+        "ended without a key");
+      await typeOnCanvas(page, "x");
+      const result = await waitForEnd(page, 10000);
+      check(JSON.parse(result.state).end === "break", `ended as ${result.state}`);
+      await page.close();
+    }],
+    ["Ctrl+Pause ends the second build silently", async () => {
+      const page = await openPage(browser, url, "?build=2");
+      await running(page);
+      await pressBreak(page);
+      const result = await waitForEnd(page, 10000);
+      check(JSON.parse(result.state).end === "break", `ended as ${result.state}`);
+      check(!showsBreakPrompt(await canvasColours(page), breakCells), "the second build wrote a prompt");
+      await page.close();
+    }],
+  ];
+}
+
+async function refusalCases(browser, url, bareUrl) {
+  return [
+    ["a server without the isolation headers gets the message", async () => {
+      const page = await openPage(browser, bareUrl, "", ["refused"]);
+      const text = await page.$eval("#status", (element) => element.textContent);
+      check(text.includes("SharedArrayBuffer") && text.includes("Cross-Origin-Embedder-Policy"),
+        `message: ${text}`);
+      await page.close();
+    }],
+    ...[
+      ["clock=25:00:00.00", ["--clock", "25:00:00.00"]],
+      ["keys=3:nokey", ["--keys", "3:nokey"]],
+      ["build=1&ticks=5", ["--build", "1", "--ticks", "5"]],
+    ].map(([parameters, args]) => [`a bad parameter: ${parameters}`, async () => {
+      let expected = "";
+      try {
+        execFileSync(options.replay, args, { stdio: ["ignore", "ignore", "pipe"] });
+      } catch (error) {
+        expected = error.stderr.toString().trim().replace(/^ruitvlk-replay: /, "");
+      }
+      check(expected !== "", "the replay tool took the options");
+      const page = await openPage(browser, url, `?${parameters}`, ["refused"]);
+      const text = await page.$eval("#status", (element) => element.textContent);
+      check(text === expected, `page says '${text}', the replay tool '${expected}'`);
+      await page.close();
+    }]),
+  ];
+}
+
+const server = await startServer(options.page);
+const bareServer = await startServer(options.page, { isolation: false });
+const { browser, stop } = await startBrowser();
+let ok = false;
+try {
+  const groups = {
+    fixed: () => fixedCases(browser, server.url),
+    live: () => liveCases(browser, server.url),
+    refusal: () => refusalCases(browser, server.url, bareServer.url),
+  };
+  const group = groups[options.group];
+  if (!group) throw new Error(`unknown group '${options.group}'`);
+  ok = await runCases(await group());
+} finally {
+  await stop();
+  server.stop();
+  bareServer.stop();
+}
+process.exit(ok ? 0 : 1);

@@ -1,0 +1,248 @@
+// What every browser test needs: the page's server and a headless Chromium, each a process
+// of its own that the test stops by its id; the native replay tool's outputs; the canvas read
+// back as colour numbers; and a plain tally of cases.
+import { spawn, execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { inflateSync } from "node:zlib";
+import puppeteer from "puppeteer-core";
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const kWidth = 640;
+export const kHeight = 480;
+// The 16 colours, as the page shows colour numbers.
+const kPalette = [
+  0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+  0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
+];
+
+export function parseArguments(argv) {
+  const options = {};
+  for (let i = 0; i < argv.length; i += 2) {
+    if (!argv[i].startsWith("--") || i + 1 >= argv.length) {
+      throw new Error(`unexpected argument '${argv[i]}'`);
+    }
+    options[argv[i].slice(2)] = argv[i + 1];
+  }
+  for (const needed of ["page", "replay"]) {
+    if (!options[needed]) throw new Error(`--${needed} is needed`);
+  }
+  return options;
+}
+
+export function sha256(bytes) {
+  return createHash("sha256").update(bytes).digest("hex");
+}
+
+// The servers still running: stopped however this process ends, also on a signal (ctest's
+// timeout). Puppeteer does the same for the browser.
+const servers = new Set();
+process.on("exit", () => servers.forEach((server) => server.kill("SIGTERM")));
+for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
+  process.on(signal, () => process.exit(1));
+}
+
+// Serves `directory` on a free port of 127.0.0.1, with or without the isolation headers.
+export async function startServer(directory, { isolation = true } = {}) {
+  const args = [join(here, "..", "serve.py"), "--directory", directory, "--port", "0"];
+  if (!isolation) args.push("--no-isolation");
+  const server = spawn("python3", args, { stdio: ["ignore", "pipe", "inherit"] });
+  servers.add(server);
+  server.on("exit", () => servers.delete(server));
+  const url = await new Promise((resolve, reject) => {
+    let text = "";
+    const timer = setTimeout(() => reject(new Error("the server did not start")), 10000);
+    server.stdout.on("data", (chunk) => {
+      text += chunk;
+      const found = text.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (found) {
+        clearTimeout(timer);
+        resolve(found[0]);
+      }
+    });
+    server.on("exit", (code) => reject(new Error(`the server exited with ${code}`)));
+  });
+  return { url, stop: () => server.kill("SIGTERM") };
+}
+
+export async function startBrowser() {
+  const args = [];
+  // Chromium's sandbox refuses to start as root.
+  if (process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args,
+  });
+  const processId = browser.process().pid;
+  return {
+    browser,
+    async stop() {
+      try {
+        await browser.close();
+      } catch {
+        process.kill(processId, "SIGKILL");
+      }
+    },
+  };
+}
+
+// Opens the page with the given query and waits until it is running, has ended or refused.
+export async function openPage(browser, url, query, expectedStates = ["running", "ended"]) {
+  const page = await browser.newPage();
+  page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
+  await page.goto(url + query);
+  await page.waitForFunction(
+    (states) => states.includes(document.body.dataset.state),
+    { timeout: 30000 },
+    expectedStates,
+  );
+  return page;
+}
+
+export async function waitForEnd(page, timeout = 60000) {
+  await page.waitForFunction(
+    () => document.body.dataset.state === "ended" && window.ruitvlakker.digests !== null,
+    { timeout },
+  );
+  return page.evaluate(() => window.ruitvlakker);
+}
+
+// The canvas as colour numbers, one byte per pixel; a colour outside the palette is 255.
+// Mapped in the page, which sends one character per pixel.
+export async function canvasColours(page) {
+  const text = await page.evaluate((palette) => {
+    const canvas = document.getElementById("screen");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    const byColour = new Map(palette.map((rgb, number) => [rgb, number]));
+    const numbers = new Uint8Array(data.length / 4);
+    for (let i = 0; i < numbers.length; ++i) {
+      const rgb = (data[i * 4] << 16) | (data[i * 4 + 1] << 8) | data[i * 4 + 2];
+      numbers[i] = byColour.has(rgb) ? byColour.get(rgb) : 255;
+    }
+    let out = "";
+    for (let i = 0; i < numbers.length; i += 8192) {
+      out += String.fromCharCode(...numbers.subarray(i, i + 8192));
+    }
+    return out;
+  }, kPalette);
+  return new Uint8Array(Buffer.from(text, "latin1"));
+}
+
+// Polls `condition` on the canvas's colour numbers until it holds; fails after `timeout` ms.
+export async function waitForCanvas(page, condition, what, timeout = 10000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const colours = await canvasColours(page);
+    if (condition(colours)) return colours;
+    if (Date.now() > until) throw new Error(`the canvas never showed ${what}`);
+    await sleep(50);
+  }
+}
+
+export function sleep(milliseconds) {
+  return new Promise((resolve) => setTimeout(resolve, milliseconds));
+}
+
+// The colour numbers of a palette PNG as ruitvlk-replay --screen writes it (8 bits a pixel,
+// any of the five row filters).
+export function pngColours(file) {
+  const png = readFileSync(file);
+  const chunks = [];
+  let width = 0;
+  for (let at = 8; at < png.length; ) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString("latin1", at + 4, at + 8);
+    const data = png.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = data.readUInt32BE(0);
+      if (data[8] !== 8 || data[9] !== 3) throw new Error(`${file}: not an 8-bit palette PNG`);
+    }
+    if (type === "IDAT") chunks.push(data);
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(chunks));
+  const rows = raw.length / (width + 1);
+  const out = new Uint8Array(width * rows);
+  for (let y = 0; y < rows; ++y) {
+    const filter = raw[y * (width + 1)];
+    for (let x = 0; x < width; ++x) {
+      const value = raw[y * (width + 1) + 1 + x];
+      const left = x > 0 ? out[y * width + x - 1] : 0;
+      const up = y > 0 ? out[(y - 1) * width + x] : 0;
+      const upLeft = x > 0 && y > 0 ? out[(y - 1) * width + x - 1] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft;
+        const [pa, pb, pc] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
+        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+      }
+      out[y * width + x] = (value + predicted) & 0xff;
+    }
+  }
+  return out;
+}
+
+// One run of the native replay tool: its screen (colour numbers), grid and state texts.
+export function nativeRun(replay, args) {
+  const folder = mkdtempSync(join(tmpdir(), "ruitvlk-web-test-"));
+  try {
+    const files = { screen: join(folder, "s.png"), grid: join(folder, "g.txt"), state: join(folder, "s.json") };
+    execFileSync(replay, [...args, "--screen", files.screen, "--grid", files.grid, "--state", files.state]);
+    return {
+      screen: pngColours(files.screen),
+      grid: readFileSync(files.grid),
+      state: readFileSync(files.state),
+    };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// The colour numbers of text cell (row, column), counted from 1, as 128 bytes.
+export function textCell(colours, row, column) {
+  const cell = new Uint8Array(16 * 8);
+  for (let y = 0; y < 16; ++y) {
+    for (let x = 0; x < 8; ++x) {
+      cell[y * 8 + x] = colours[((row - 1) * 16 + y) * kWidth + (column - 1) * 8 + x];
+    }
+  }
+  return cell;
+}
+
+export function textCells(colours, row, column, count) {
+  return Array.from({ length: count }, (_, i) => textCell(colours, row, column + i));
+}
+
+export function sameBytes(a, b) {
+  return a.length === b.length && a.every((value, i) => value === b[i]);
+}
+
+// Runs the named cases in order, printing one line each and the tally that ctest reads.
+export async function runCases(cases) {
+  let passed = 0;
+  let failed = 0;
+  for (const [name, body] of cases) {
+    const started = Date.now();
+    try {
+      await body();
+      ++passed;
+      console.log(`ok   ${name} (${Date.now() - started} ms)`);
+    } catch (error) {
+      ++failed;
+      console.log(`FAIL ${name}: ${error.stack || error}`);
+    }
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  return failed === 0;
+}
+
+export function check(condition, message) {
+  if (!condition) throw new Error(message);
+}

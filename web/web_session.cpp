@@ -1,0 +1,35 @@
+#include "web/web_session.h"
+
+#include "tools/replay/replay_text.h"
+
+namespace ruitvlk {
+
+void WebSession::runEnded(const replay::ReplayResult& result) {
+  endState_ = replay::stateJson(result);
+  endGrid_ = replay::gridText(result.state.grid);
+  endScreen_ = result.screen;
+  endSeconds_ = result.seconds;
+  // A fixed run stops after its last pass without showing it: the canvas keeps that screen.
+  frames_.publish(result.screen);
+  {
+    const std::lock_guard lock(startMutex_);
+    startWanted_ = false;
+  }
+  runsEnded_.fetch_add(1, std::memory_order_release);
+}
+
+void WebSession::waitForStartAgain() {
+  std::unique_lock lock(startMutex_);
+  startAsked_.wait(lock, [&] { return startWanted_; });
+  startWanted_ = false;
+}
+
+void WebSession::startAgain() {
+  {
+    const std::lock_guard lock(startMutex_);
+    startWanted_ = true;
+  }
+  startAsked_.notify_one();
+}
+
+}  // namespace ruitvlk

@@ -1,0 +1,59 @@
+// What the page and the program share: the frames, the keyboard, the break request, the end
+// of each run as the page reads it, and the page's request to start again. The program's
+// thread runs; the page's thread calls in through the exported functions, never waiting for
+// more than a short lock.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+#include "console/break_request.h"
+#include "console/framebuffer.h"
+#include "tools/replay/replay_run.h"
+#include "web/page_frames.h"
+#include "web/page_key_source.h"
+
+namespace ruitvlk {
+
+class WebSession {
+ public:
+  WebSession() : keys_(breakRequest_) {}
+
+  PageFrames& frames() { return frames_; }
+  PageKeySource& keys() { return keys_; }
+  BreakRequest& breakRequest() { return breakRequest_; }
+
+  // The program's thread: a run has ended as `result` says; the page reads it once
+  // runsEnded() has grown.
+  void runEnded(const replay::ReplayResult& result);
+  // The program's thread: waits until the page asks for another run.
+  void waitForStartAgain();
+
+  // The page's thread. The end's texts stay as they are until startAgain().
+  int runsEnded() const { return runsEnded_.load(std::memory_order_acquire); }
+  // What ruitvlk-replay writes for the same run: --state, --grid, and --screen as colour
+  // numbers.
+  const std::string& endState() const { return endState_; }
+  const std::string& endGrid() const { return endGrid_; }
+  const Framebuffer& endScreen() const { return endScreen_; }
+  // The wall time of the run, as ruitvlk-replay --timing measures it.
+  double endSeconds() const { return endSeconds_; }
+  void startAgain();
+
+ private:
+  PageFrames frames_;
+  BreakRequest breakRequest_;
+  PageKeySource keys_;
+  std::atomic<int> runsEnded_{0};
+  std::string endState_;
+  std::string endGrid_;
+  Framebuffer endScreen_;
+  double endSeconds_ = 0;
+  std::mutex startMutex_;
+  std::condition_variable startAsked_;
+  bool startWanted_ = false;
+};
+
+}  // namespace ruitvlk
