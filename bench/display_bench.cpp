@@ -14,7 +14,7 @@ void gridDrawing(benchmark::State& st) {
   Console& console = bench.console();
   const AutomatonState state = realisticState('a');
   for (auto _ : st) {
-    drawGrid(console, bench.layout(), state.grid, console.stepCheck());
+    drawGrid(console, bench.layout(), state.grid, [check = console.stepCheck()](int) { check(); });
     benchmark::ClobberMemory();
   }
 }

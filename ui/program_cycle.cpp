@@ -2,60 +2,54 @@
 
 #include "engine/random_seeding.h"
 #include "engine/ring_sweep.h"
-#include "ui/control_panel.h"
+#include "engine/sweep_memory.h"
+#include "ui/display_pass.h"
 #include "ui/grid_drawing.h"
-#include "ui/key_commands.h"
 
 namespace ruitvlk {
 namespace {
 
+// The start-up, before the first reseed: the clock seeds the random source, the graphics mode
+// and the grid window are set, and the settings get their start values.
+GridLayout startUp(Console& console, AutomatonState& state) {
+  console.seedFromClock();
+  console.setGraphicsMode();
+  const GridLayout layout = setGridWindow(console);
+  setStartValues(state, static_cast<float>(console.nextRandom()));
+  return layout;
+}
+
 class Cycle {
  public:
   Cycle(Console& console, AutomatonState& state, CycleObserver& observer)
-      : console_(console), state_(state), observer_(observer) {}
-
-  void startUp() {
-    console_.seedFromClock();
-    console_.setGraphicsMode();
-    layout_ = setGridWindow(console_);
-    setStartValues(state_, static_cast<float>(console_.nextRandom()));
-  }
+      : console_(console),
+        state_(state),
+        observer_(observer),
+        pass_(console, startUp(console, state), observer) {}
 
   // One reseed and the sweep loop after it; returns when a key command restarts.
   void runUntilRestart() {
     console_.clearScreen();
     seedGrid(
         state_, [this] { return console_.nextRandom(); }, console_.stepCheck());
-    if (displayPass()) {
+    if (pass_.run(state_)) {
       return;
     }
     for (;;) {
-      runSweep(state_, console_.stepCheck());
+      runSweep(state_, memory_, [check = console_.stepCheck()](int) { check(); });
       observer_.afterSweep(++sweeps_);
-      if (displayPass()) {
+      if (pass_.run(state_)) {
         return;
       }
     }
   }
 
  private:
-  // Returns true when the pass's key command restarts the cycle.
-  bool displayPass() {
-    drawPanel(console_, state_);
-    drawGrid(console_, layout_, state_.grid, console_.stepCheck());
-    console_.passComplete();
-    const long pass = ++passes_;
-    observer_.beforeKeyPoll(pass);
-    const bool restart = handleKey(console_, state_);
-    observer_.afterPass(pass);
-    return restart;
-  }
-
   Console& console_;
   AutomatonState& state_;
   CycleObserver& observer_;
-  GridLayout layout_;
-  long passes_ = 0;
+  DisplayPass pass_;
+  SweepMemory memory_;
   long sweeps_ = 0;
 };
 
@@ -63,7 +57,6 @@ class Cycle {
 
 void runProgram(Console& console, AutomatonState& state, CycleObserver& observer) {
   Cycle cycle(console, state, observer);
-  cycle.startUp();
   // A restart returns here and begins again at reseed: nothing of the abandoned loop is
   // left on the stack.
   for (;;) {

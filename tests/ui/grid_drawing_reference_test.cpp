@@ -80,7 +80,7 @@ TEST_F(GridScreens, TheGridWindowsBoxesAllFitTheFixedStores) {
 TEST_F(GridScreens, SameScreensAsTheReferenceForRandomGrids) {
   for (int i = 0; i < 20; ++i) {
     const CellGrid grid = randomGrid();
-    drawGrid(*console_, layout_, grid, [] {});
+    drawGrid(*console_, layout_, grid, [](int) {});
     reference::referenceDrawGrid(reference_, grid, [](int) {});
     ASSERT_TRUE(sameScreens()) << "grid " << i;
   }
@@ -97,13 +97,14 @@ TEST_F(GridScreens, ABreakAtAnyBoxLeavesTheBoxesDrawnSoFar) {
   for (const int breakAt : {0, 1, 3, 4, 5, 13, 5001, 7777, kInnerCellCount - 1}) {
     console_->clearScreen();
     reference_.clear();
-    drawGrid(*console_, layout_, previous, [] {});
+    drawGrid(*console_, layout_, previous, [](int) {});
     reference::referenceDrawGrid(reference_, previous, [](int) {});
 
     int box = 0;
     const Console::StepCheck check = console_->stepCheck();
     EXPECT_THROW(drawGrid(*console_, layout_, next,
-                          [&] {
+                          [&](int place) {
+                            EXPECT_EQ(place, box);
                             if (box++ == breakAt) {
                               breakRequest_.set();
                             }
@@ -129,7 +130,7 @@ TEST_F(GridScreens, AnyOtherWindowIsDrawnBoxByBoxThroughFillBox) {
   const GridLayout other(console_->screen().window());
   EXPECT_FALSE(other.fitsFixedStores());
   const CellGrid grid = randomGrid();
-  drawGrid(*console_, other, grid, [] {});
+  drawGrid(*console_, other, grid, [](int) {});
   reference::referenceDrawGrid(reference_, grid, [](int) {});
   EXPECT_TRUE(sameScreens());
 }
