@@ -1,6 +1,7 @@
 #include "ui/control_panel.h"
 
 #include <array>
+#include <functional>
 #include <utility>
 #include <variant>
 
@@ -29,7 +30,8 @@ constexpr std::array<std::pair<char, std::string_view>, 8> kCaseLines{{
 // line break is not.
 class PanelWriter {
  public:
-  PanelWriter(Console& console, PanelOnScreen* shown) : console_(console), shown_(shown) {}
+  PanelWriter(Console& console, PanelOnScreen* shown, const std::function<void(int)>& beforeText)
+      : console_(console), shown_(shown), beforeText_(beforeText) {}
 
   void text(int colour, std::string_view text, bool endLine = true) {
     console_.setTextColour(colour);
@@ -42,8 +44,8 @@ class PanelWriter {
 
  private:
   void piece(const PanelOnScreen::Piece& piece) {
-    console_.checkBreak(CheckPoint::PanelText);
     const int n = pieces_++;
+    beforeText_(n);
     Screen& screen = console_.screen();
     if (shown_ != nullptr && shown_->skip(screen, n, piece)) {
       return;
@@ -62,11 +64,15 @@ class PanelWriter {
 
   Console& console_;
   PanelOnScreen* shown_;
+  const std::function<void(int)>& beforeText_;
   int pieces_ = 0;
 };
 
-void writePanel(Console& console, const AutomatonState& state, PanelOnScreen* shown) {
-  PanelWriter panel(console, shown);
+}  // namespace
+
+void drawPanel(Console& console, const AutomatonState& state, PanelOnScreen* shown,
+               const std::function<void(int)>& beforeText) {
+  PanelWriter panel(console, shown, beforeText);
   console.moveCursor(1, 1);
   panel.text(kTitleColour, "||Ruitvlakker||");
   panel.emptyLine();
@@ -96,8 +102,6 @@ void writePanel(Console& console, const AutomatonState& state, PanelOnScreen* sh
   panel.text(kLabelColour, "* End :", false);
   panel.text(kHintColour, "(SPATIE)");
 }
-
-}  // namespace
 
 std::string_view caseLine(char geval) {
   for (const auto& [letter, line] : kCaseLines) {
@@ -164,11 +168,11 @@ void PanelOnScreen::wrote(const Screen& screen, int n, const Piece& piece, int r
 }
 
 void drawPanel(Console& console, const AutomatonState& state) {
-  writePanel(console, state, nullptr);
+  drawPanel(console, state, nullptr, [&](int) { console.checkBreak(CheckPoint::PanelText); });
 }
 
 void drawPanel(Console& console, const AutomatonState& state, PanelOnScreen& shown) {
-  writePanel(console, state, &shown);
+  drawPanel(console, state, &shown, [&](int) { console.checkBreak(CheckPoint::PanelText); });
 }
 
 }  // namespace ruitvlk

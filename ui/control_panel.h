@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,5 +64,9 @@ void drawPanel(Console& console, const AutomatonState& state);
 // The same, writing only the pieces that `shown` does not have on the screen already. Break
 // checks stay at every piece, written or not.
 void drawPanel(Console& console, const AutomatonState& state, PanelOnScreen& shown);
+// Either of the two (`shown` may be null), with beforeText(n) in place of the console's break
+// check before piece n (from 0): for a caller that follows the pieces one by one.
+void drawPanel(Console& console, const AutomatonState& state, PanelOnScreen* shown,
+               const std::function<void(int)>& beforeText);
 
 }  // namespace ruitvlk
