@@ -74,7 +74,8 @@ GridOnScreen::GridOnScreen(const Screen& screen, const GridLayout& layout)
         static_cast<std::uint32_t>(rows.first + top * kScreenWidth + columns.first + left),
         static_cast<std::uint16_t>(cell),
         static_cast<std::uint8_t>(columns.count - left - ((parts & P::kRightEdge) != 0 ? 1 : 0)),
-        static_cast<std::uint8_t>(rows.count - top - ((parts & P::kBottomEdge) != 0 ? 1 : 0))};
+        static_cast<std::uint8_t>(rows.count - top - ((parts & P::kBottomEdge) != 0 ? 1 : 0)),
+        parts >= P::kTopLeftCorner ? std::uint8_t{1} : std::uint8_t{0}};
   }
 }
 

@@ -33,7 +33,7 @@ class GridOnScreen {
   GridOnScreen(const Screen& screen, const GridLayout& layout);
 
   // Beyond this many changed boxes the full drawing, box by box, costs less.
-  static constexpr int kManyChanges = 8000;
+  static constexpr int kManyChanges = 5000;
 
   // Leaves the screen as drawGrid does. beforeBox(box, restore), the break check, runs before
   // each box painted and before each stretch of boxes left as they are, with the place of
@@ -59,16 +59,18 @@ class GridOnScreen {
     }
     known_ = false;
     drawChanges(console, grid, beforeBox);
+    takeColours(grid);
     known_ = true;
   }
 
  private:
-  // Where the part of a box that stays showing lies, for boxes that need no corner painted.
+  // Where the part of a box that stays showing lies.
   struct ShowingPart {
     std::uint32_t topLeft;  // framebuffer offset
     std::uint16_t cell;     // grid index
     std::uint8_t width;
-    std::uint8_t rows;
+    std::uint8_t rows : 7;
+    std::uint8_t coveredCorner : 1;  // a corner inside the part shows a later diagonal box
   };
 
   template <class BeforeBox>
@@ -119,8 +121,7 @@ class GridOnScreen {
     const std::int16_t colour = grid.cells[part.cell];
     std::uint8_t* topLeft = pixels + part.topLeft;
     paintPartOfBox(topLeft, part.width, part.rows, colourBytes(colour));
-    colours_[part.cell] = static_cast<std::int16_t>(colour & 0x0F);
-    if (kCoveredParts[place] >= CoveredPart::kTopLeftCorner) [[unlikely]] {
+    if (part.coveredCorner != 0) [[unlikely]] {
       paintCoveredCorners(topLeft, grid, place);
     }
   }

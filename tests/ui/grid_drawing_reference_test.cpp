@@ -207,9 +207,8 @@ TEST_F(GridScreens, ABreakWhilePaintingOnlyChangedBoxesLeavesTheReferencesScreen
         reference::referenceDrawGrid(reference_, grids[i], [](int) {});
       }
       const int at = std::uniform_int_distribution<int>(0, kInnerCellCount - 1)(randomNumbers_);
-      const int actedAt = breakAtBox(*console_, breakRequest_, at, [&](auto check) {
-        shown.draw(*console_, grids[2], check);
-      });
+      const int actedAt = breakAtBox(*console_, breakRequest_, at,
+                                     [&](auto check) { shown.draw(*console_, grids[2], check); });
       struct Stop {};
       try {
         reference::referenceDrawGrid(reference_, grids[2], [&](int box) {
