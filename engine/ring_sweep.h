@@ -109,8 +109,9 @@ inline void runSweep(AutomatonState& state) {
 
 // The same generation, visiting only the cells that the memory says may change when it can,
 // every cell otherwise (and after a reseed, or a change of geval or of the table). The grid
-// is the full sweep's at every call of beforeCell, which runs before each cell visited and
-// once before each stretch of cells left as they are, with the place of the stretch's first.
+// is the full sweep's at every call of beforeCell(place), which runs before each cell visited
+// and serves the stretch of cells left as they are before it too: place is the first cell not
+// yet passed.
 template <class BeforeCell>
 void runSweep(AutomatonState& state, SweepMemory& memory, BeforeCell beforeCell) {
   const bool held = memory.holds(state);

@@ -28,8 +28,9 @@ class SweepMemory {
   void learnStart(const AutomatonState& state);
   void learnEnd(const AutomatonState& state);
 
-  // Visits the cells that may change, in ring order, each with its own beforeCell(place) and
-  // each stretch between them with one. The memory holds the state.
+  // Visits the cells that may change, in ring order. beforeCell(from) runs before each, with
+  // the place of the first cell not yet passed, and once after the last. The memory holds the
+  // state.
   template <class BeforeCell>
   [[gnu::noinline]] void sweepCellsToVisit(AutomatonState& state, BeforeCell& beforeCell) {
     const RuleLookup rule(state.geval, state.table);
@@ -37,10 +38,9 @@ class SweepMemory {
     int from = 0;  // the first place not yet passed
     for (int place = toVisit_.firstFrom(0); place < kInnerCellCount;
          place = toVisit_.firstFrom(from)) {
-      if (place > from) {
-        beforeCell(from);
-      }
-      beforeCell(place);
+      // One check for the cells left as they are since the last one visited and this one:
+      // the grid is the full sweep's wherever in between a break is acted on.
+      beforeCell(from);
       visit(state.grid, rule, place);
       ++visited;
       from = place + 1;

@@ -72,28 +72,29 @@ GridOnScreen::GridOnScreen(const Screen& screen, const GridLayout& layout)
     const int top = (parts & P::kTopEdge) != 0 ? 1 : 0;
     showing_[place] = {
         static_cast<std::uint32_t>(rows.first + top * kScreenWidth + columns.first + left),
-        static_cast<std::uint16_t>(cell),
-        static_cast<std::uint8_t>(columns.count - left - ((parts & P::kRightEdge) != 0 ? 1 : 0)),
-        static_cast<std::uint8_t>(rows.count - top - ((parts & P::kBottomEdge) != 0 ? 1 : 0)),
-        parts >= P::kTopLeftCorner ? std::uint8_t{1} : std::uint8_t{0}};
+        static_cast<std::uint32_t>(columns.count - left - ((parts & P::kRightEdge) != 0 ? 1 : 0)),
+        static_cast<std::uint32_t>(rows.count - top - ((parts & P::kBottomEdge) != 0 ? 1 : 0)),
+        parts >= P::kTopLeftCorner ? 1u : 0u};
   }
 }
 
 void GridOnScreen::paintCoveredCorners(std::uint8_t* topLeft, const CellGrid& grid,
                                        int place) const {
   using P = CoveredPart;
-  const ShowingPart& part = showing_[place];
+  const ShowingPart part = showing_[place];
+  const int cell = kRingPlaces.cellAt[place];
   const unsigned parts = kCoveredParts[place];
+  const int width = part.width;
   const int bottomRow = (part.rows - 1) * kScreenWidth;
   auto corner = [&](unsigned covered, int offset, int diagonal) {
     if ((parts & covered) != 0) {
-      topLeft[offset] = static_cast<std::uint8_t>(grid.cells[part.cell + diagonal] & 0x0F);
+      topLeft[offset] = static_cast<std::uint8_t>(grid.cells[cell + diagonal] & 0x0F);
     }
   };
   corner(P::kTopLeftCorner, 0, kGridSize - 1);
-  corner(P::kTopRightCorner, part.width - 1, kGridSize + 1);
+  corner(P::kTopRightCorner, width - 1, kGridSize + 1);
   corner(P::kBottomLeftCorner, bottomRow, -kGridSize - 1);
-  corner(P::kBottomRightCorner, bottomRow + part.width - 1, -kGridSize + 1);
+  corner(P::kBottomRightCorner, bottomRow + width - 1, -kGridSize + 1);
 }
 
 int GridOnScreen::findChanges(const CellGrid& grid) {

@@ -64,14 +64,15 @@ class GridOnScreen {
   }
 
  private:
-  // Where the part of a box that stays showing lies.
+  // Where the part of a box that stays showing lies, in four bytes: the table is read while
+  // the framebuffer is written, and both must stay in the caches.
   struct ShowingPart {
-    std::uint32_t topLeft;  // framebuffer offset
-    std::uint16_t cell;     // grid index
-    std::uint8_t width;
-    std::uint8_t rows : 7;
-    std::uint8_t coveredCorner : 1;  // a corner inside the part shows a later diagonal box
+    std::uint32_t topLeft : 19;  // framebuffer offset
+    std::uint32_t width : 4;
+    std::uint32_t rows : 4;
+    std::uint32_t coveredCorner : 1;  // a corner inside the part shows a later diagonal box
   };
+  static_assert(kScreenWidth * kScreenHeight <= 1 << 19);
 
   template <class BeforeBox>
   void drawAll(Console& console, const CellGrid& grid, BeforeBox& beforeBox) {
@@ -117,8 +118,8 @@ class GridOnScreen {
   // Paints the pixels that the box at `place` keeps in its cell's colour, and the corners that
   // a later diagonal box covers in that box's colour.
   void paintShowingPart(std::uint8_t* pixels, const CellGrid& grid, int place) {
-    const ShowingPart& part = showing_[place];
-    const std::int16_t colour = grid.cells[part.cell];
+    const ShowingPart part = showing_[place];
+    const std::int16_t colour = grid.cells[kRingPlaces.cellAt[place]];
     std::uint8_t* topLeft = pixels + part.topLeft;
     paintPartOfBox(topLeft, part.width, part.rows, colourBytes(colour));
     if (part.coveredCorner != 0) [[unlikely]] {
