@@ -114,6 +114,10 @@ inline void runSweep(AutomatonState& state) {
 // yet passed.
 template <class BeforeCell>
 void runSweep(AutomatonState& state, SweepMemory& memory, BeforeCell beforeCell) {
+  if (!memory.learns()) {
+    runSweep(state, beforeCell);
+    return;
+  }
   const bool held = memory.holds(state);
   if (held && memory.fewToVisit()) {
     memory.sweepCellsToVisit(state, beforeCell);

@@ -23,6 +23,19 @@ class SweepMemory {
   bool holds(const AutomatonState& state) const;
   bool fewToVisit() const { return few_; }
 
+  // After a sweep that changed many cells the next ones will too: they run in full without
+  // the cost of learning what they change, all but every kLearnEvery-th, which finds out
+  // when the grid has calmed down.
+  static constexpr int kLearnEvery = 8;
+  bool learns() {
+    if (few_ || unlearnedToGo_ == 0) {
+      unlearnedToGo_ = kLearnEvery - 1;
+      return true;
+    }
+    --unlearnedToGo_;
+    return false;
+  }
+
   // Around a full sweep: the liveness it starts from when the memory does not hold it, and
   // what it changed, which gives the cells the next sweep must visit.
   void learnStart(const AutomatonState& state);
@@ -80,6 +93,7 @@ class SweepMemory {
   char geval_ = 0;    // 0 until a first sweep: no memory yet
   StateTable table_{};
   bool few_ = false;
+  int unlearnedToGo_ = 0;
 };
 
 }  // namespace ruitvlk

@@ -34,6 +34,7 @@ class GridOnScreen {
 
   // Beyond this many changed boxes the full drawing, box by box, costs less.
   static constexpr int kManyChanges = 5000;
+  static constexpr int kLookEvery = 8;
 
   // Leaves the screen as drawGrid does. beforeBox(box, restore), the break check, runs before
   // each box painted and before each stretch of boxes left as they are, with the place of
@@ -47,6 +48,14 @@ class GridOnScreen {
       clears_ = console.screen().clearCount();
       colours_.fill(0);
       known_ = true;
+      fullToGo_ = 0;
+    }
+    // After a drawing of many changes the next ones will have as many: they are drawn in full
+    // without looking for them, all but every kLookEvery-th.
+    if (fullToGo_ > 0) {
+      --fullToGo_;
+      drawAll(console, grid, beforeBox);
+      return;
     }
     const int changes = known_ && layout_.sharesEdges() ? findChanges(grid) : kInnerCellCount;
     if (changes == 0) {
@@ -54,6 +63,7 @@ class GridOnScreen {
       return;
     }
     if (changes > kManyChanges) {
+      fullToGo_ = kLookEvery - 1;
       drawAll(console, grid, beforeBox);
       return;
     }
@@ -143,6 +153,7 @@ class GridOnScreen {
   std::array<std::uint8_t, kGridSize * kGridSize + 8> changed_{};
   std::uint64_t clears_;
   bool known_ = false;
+  int fullToGo_ = 0;
 };
 
 }  // namespace ruitvlk
