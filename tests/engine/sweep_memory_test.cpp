@@ -146,6 +146,10 @@ TEST(SweepMemory, ARestingGridIsOneStretchWithOneCheck) {
     before = state.grid;
     runSweep(state, memory, [](int) {});
   }
+  // Enough sweeps for the memory to have learned that the grid is at rest.
+  for (int i = 0; i < SweepMemory::kLearnEvery; ++i) {
+    runSweep(state, memory, [](int) {});
+  }
   int checks = 0;
   runSweep(state, memory, [&](int place) {
     EXPECT_EQ(place, 0);
