@@ -74,8 +74,8 @@ class GridOnScreen {
   }
 
  private:
-  // Where the part of a box that stays showing lies, in four bytes: the table is read while
-  // the framebuffer is written, and both must stay in the caches.
+  // Where the part of a box that stays showing lies, packed in four bytes so that the table,
+  // read box by box while the framebuffer is written, takes little room in the caches.
   struct ShowingPart {
     std::uint32_t topLeft : 19;  // framebuffer offset
     std::uint32_t width : 4;
