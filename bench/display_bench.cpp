@@ -1,4 +1,5 @@
-// The two drawing steps of a display pass, beside the plain box-by-box fill.
+// The two drawing steps of a display pass in full, beside the plain box-by-box fill, and the
+// panel when it finds nothing changed.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_setup.h"
@@ -14,7 +15,7 @@ void gridDrawing(benchmark::State& st) {
   Console& console = bench.console();
   const AutomatonState state = realisticState('a');
   for (auto _ : st) {
-    drawGrid(console, bench.layout(), state.grid, console.stepCheck());
+    drawGrid(console, bench.layout(), state.grid, [check = console.stepCheck()](int) { check(); });
     benchmark::ClobberMemory();
   }
 }
@@ -40,9 +41,24 @@ void panel(benchmark::State& st) {
   }
 }
 
+// The panel again over itself with nothing changed, as most passes find it: only the checks
+// and the comparisons.
+void panelUnchanged(benchmark::State& st) {
+  BenchConsole bench;
+  Console& console = bench.console();
+  const AutomatonState state = realisticState('a');
+  PanelOnScreen shown(console.screen());
+  drawPanel(console, state, shown);
+  for (auto _ : st) {
+    drawPanel(console, state, shown);
+    benchmark::ClobberMemory();
+  }
+}
+
 BENCHMARK(gridDrawing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(referenceGridDrawing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(panel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(panelUnchanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ruitvlk::bench

@@ -1,49 +1,157 @@
-// One whole generation as the program runs it headless: the sweep, then a display pass
-// (panel, grid, key poll), with the first build's break checks; beside the same generation
-// built from the plain sweep and the plain box-by-box fill.
+// One whole generation as the program runs it headless: a sweep with the program's memory,
+// then the program's own display pass (panel, grid, the pass handed to the display, key
+// poll), with the first build's break checks; beside the same generation built from the plain
+// sweep, the whole panel and the plain box-by-box fill. One case per kind of grid: the
+// default rule, "e", a resting grid, a quiet rule, and the first generation after a reseed.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <string>
+
 #include "bench/bench_setup.h"
+#include "engine/random_seeding.h"
 #include "engine/ring_sweep.h"
+#include "engine/sweep_memory.h"
 #include "tests/reference/reference_drawing.h"
 #include "tests/reference/reference_sweep.h"
 #include "ui/control_panel.h"
-#include "ui/grid_drawing.h"
+#include "ui/display_pass.h"
 
 namespace ruitvlk::bench {
 namespace {
 
-void generation(benchmark::State& st) {
-  BenchConsole bench;
-  Console& console = bench.console();
-  AutomatonState state = realisticState('a');
-  for (auto _ : st) {
-    runSweep(state, console.stepCheck());
-    drawPanel(console, state);
-    drawGrid(console, bench.layout(), state.grid, console.stepCheck());
-    console.passComplete();
-    benchmark::DoNotOptimize(console.pollKey());
+// The program's generation, over a display pass that has already shown the grid once.
+class ProgramGeneration {
+ public:
+  explicit ProgramGeneration(AutomatonState& state)
+      : state_(state), pass_(bench_.console(), bench_.layout(), observer_) {
+    pass_.run(state_);
   }
-  st.SetItemsProcessed(st.iterations());
-}
+  void run() {
+    runSweep(state_, memory_, [check = bench_.console().stepCheck()](int) { check(); });
+    pass_.run(state_);
+  }
+  // The reseed as the cycle does it, up to its first pass.
+  void reseed() {
+    Console& console = bench_.console();
+    console.clearScreen();
+    seedGrid(
+        state_, [&] { return console.nextRandom(); }, console.stepCheck());
+    pass_.run(state_);
+  }
 
-void referenceGeneration(benchmark::State& st) {
-  BenchConsole bench;
-  Console& console = bench.console();
-  AutomatonState state = realisticState('a');
-  for (auto _ : st) {
-    reference::referenceSweep(state, console.stepCheck());
-    drawPanel(console, state);
-    reference::referenceDrawGrid(console.screen(), state.grid,
+ private:
+  BenchConsole bench_;
+  CycleObserver observer_;
+  AutomatonState& state_;
+  DisplayPass pass_;
+  SweepMemory memory_;
+};
+
+// The plain generation: every cell computed, every panel text written, every box filled.
+class ReferenceGeneration {
+ public:
+  explicit ReferenceGeneration(AutomatonState& state) : state_(state) {}
+  void run() {
+    Console& console = bench_.console();
+    reference::referenceSweep(state_, console.stepCheck());
+    drawPanel(console, state_);
+    reference::referenceDrawGrid(console.screen(), state_.grid,
                                  [check = console.stepCheck()](int) { check(); });
     console.passComplete();
     benchmark::DoNotOptimize(console.pollKey());
   }
+  void reseed() {
+    Console& console = bench_.console();
+    console.clearScreen();
+    seedGrid(
+        state_, [&] { return console.nextRandom(); }, console.stepCheck());
+    drawPanel(console, state_);
+    reference::referenceDrawGrid(console.screen(), state_.grid, [](int) {});
+  }
+
+ private:
+  BenchConsole bench_;
+  AutomatonState& state_;
+};
+
+// Entry 2 switched Off from the start table, swept until the grid no longer changes.
+AutomatonState restingState() {
+  AutomatonState state = realisticState('a');
+  state.table[2] = 0.0f;
+  for (CellGrid before; before != state.grid;) {
+    before = state.grid;
+    runSweep(state);
+  }
+  return state;
+}
+
+template <class Generation>
+void generations(benchmark::State& st, AutomatonState state) {
+  Generation generation(state);
+  for (auto _ : st) {
+    generation.run();
+  }
   st.SetItemsProcessed(st.iterations());
+}
+
+// Each generation follows a reseed, which is not timed.
+template <class Generation>
+void firstAfterReseed(benchmark::State& st) {
+  AutomatonState state = realisticState('a');
+  Generation generation(state);
+  for (auto _ : st) {
+    generation.reseed();
+    const auto start = std::chrono::steady_clock::now();
+    generation.run();
+    st.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  st.SetItemsProcessed(st.iterations());
+}
+
+void generation(benchmark::State& st) {
+  generations<ProgramGeneration>(st, realisticState('a'));
+}
+void referenceGeneration(benchmark::State& st) {
+  generations<ReferenceGeneration>(st, realisticState('a'));
 }
 
 BENCHMARK(generation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(referenceGeneration)->Unit(benchmark::kMicrosecond);
+BENCHMARK(firstAfterReseed<ProgramGeneration>)
+    ->Name("generationAfterReseed")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(firstAfterReseed<ReferenceGeneration>)
+    ->Name("referenceGenerationAfterReseed")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// generation/e, /resting, /z, /r and their references.
+const bool kRegistered = [] {
+  struct Case {
+    const char* name;
+    AutomatonState (*state)();
+  };
+  const Case cases[] = {
+      {"e", [] { return realisticState('e'); }},
+      {"resting", restingState},
+      {"z", [] { return realisticState('z'); }},
+      {"r", [] { return realisticState('r'); }},
+  };
+  for (const Case& c : cases) {
+    benchmark::RegisterBenchmark(
+        (std::string("generation/") + c.name).c_str(),
+        [c](benchmark::State& st) { generations<ProgramGeneration>(st, c.state()); })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(
+        (std::string("referenceGeneration/") + c.name).c_str(),
+        [c](benchmark::State& st) { generations<ReferenceGeneration>(st, c.state()); })
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace ruitvlk::bench

@@ -10,11 +10,26 @@
 namespace ruitvlk::bench {
 namespace {
 
-constexpr double kGenerationGoal = 80;  // microseconds
 constexpr double kRatioGoal = 7;
-constexpr double kSweepGoal = 25;
+constexpr double kSweepGoal = 25;  // microseconds
 constexpr double kGridGoal = 50;
 constexpr double kPanelGoal = 5;
+
+// One generation of each kind of grid: its benchmark, its reference's, and its goal.
+struct GenerationGoal {
+  const char* what;
+  const char* name;
+  const char* reference;
+  double goal;  // microseconds
+};
+constexpr GenerationGoal kGenerationGoals[] = {
+    {"default rule", "generation", "referenceGeneration", 45},
+    {"\"e\"", "generation/e", "referenceGeneration/e", 50},
+    {"resting grid", "generation/resting", "referenceGeneration/resting", 10},
+    {"quiet rule \"z\"", "generation/z", "referenceGeneration/z", 15},
+    {"after a reseed", "generationAfterReseed/manual_time",
+     "referenceGenerationAfterReseed/manual_time", 70},
+};
 
 const char* verdict(bool met) {
   return met ? "met" : "NOT MET";
@@ -50,13 +65,22 @@ void GoalReport::printGoals() const {
     return it == micros_.end() ? std::nullopt : std::optional<double>(it->second);
   };
   std::printf("\nGoals (one generation: a sweep and a display pass, with the break checks):\n");
+  for (const GenerationGoal& goal : kGenerationGoals) {
+    const auto fast = find(goal.name);
+    if (!fast) {
+      continue;
+    }
+    std::printf("  %-16s %7.1f us %7.0f per second", goal.what, *fast, 1e6 / *fast);
+    if (const auto plain = find(goal.reference)) {
+      std::printf("  reference %5.0f us, %5.1fx", *plain, *plain / *fast);
+    }
+    std::printf("  goal <= %.0f us: %s\n", goal.goal, verdict(*fast <= goal.goal));
+  }
   if (const auto fast = find("generation")) {
-    std::printf("  generation        %7.1f us  %6.0f per second   goal <= %.0f us: %s\n", *fast,
-                1e6 / *fast, kGenerationGoal, verdict(*fast <= kGenerationGoal));
     if (const auto plain = find("referenceGeneration")) {
       const double ratio = *plain / *fast;
-      std::printf("  vs the reference  %7.1f x   (reference %.0f us)  goal >= %.0fx: %s\n", ratio,
-                  *plain, kRatioGoal, verdict(ratio >= kRatioGoal));
+      std::printf("  default vs the reference %5.1fx                       goal >= %.0fx: %s\n",
+                  ratio, kRatioGoal, verdict(ratio >= kRatioGoal));
     }
   }
   std::optional<double> slowest;

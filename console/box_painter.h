@@ -1,6 +1,6 @@
 // Boxes painted straight into the framebuffer with fixed-size stores, for boxes 5 or 6 pixels
-// wide and high whose place on the screen was worked out ahead of time. Every row of a box is
-// two stores and no pixel outside the box is written.
+// wide and high (or parts of them, 2 to 8 pixels wide) whose place on the screen was worked
+// out ahead of time. Every row of a box is two stores and no pixel outside the box is written.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,7 @@ inline std::uint32_t colourBytes(int colour) {
   return static_cast<std::uint32_t>(colour & 0x0F) * 0x01010101u;
 }
 
-// A row of 5 or 6 pixels whose width is known only now: two 4-byte stores that overlap.
+// A row of 4 to 8 pixels whose width is known only now: two 4-byte stores that overlap.
 inline void paintRow(std::uint8_t* left, int width, std::uint32_t colour) {
   std::memcpy(left, &colour, 4);
   std::memcpy(left + width - 4, &colour, 4);
@@ -52,6 +52,21 @@ void paintFiveOrSixRows(std::uint8_t* topLeft, int rows, std::uint32_t colour, S
   }
   (std::make_integer_sequence<int, 5>{});
   paintRow<kWidth>(rows == 6 ? topLeft + 5 * kScreenWidth : spare, colour);
+}
+
+// A rectangle 2 to 8 pixels wide and `rows` high, from topLeft down: two stores per row that
+// overlap, of four bytes or, below four pixels, of two.
+inline void paintPartOfBox(std::uint8_t* topLeft, int width, int rows, std::uint32_t colour) {
+  if (width >= 4) [[likely]] {
+    for (std::uint8_t* row = topLeft; rows > 0; --rows, row += kScreenWidth) {
+      paintRow(row, width, colour);
+    }
+    return;
+  }
+  for (std::uint8_t* row = topLeft; rows > 0; --rows, row += kScreenWidth) {
+    std::memcpy(row, &colour, 2);
+    std::memcpy(row + width - 2, &colour, 2);
+  }
 }
 
 }  // namespace ruitvlk

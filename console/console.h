@@ -85,6 +85,18 @@ class Console {
         console_->checkBreak(CheckPoint::Step);
       }
     }
+    // The same for a caller that has left out work which changes nothing in the end but would
+    // show if the program ended now: prepare() runs first, and only when the break is acted on,
+    // to bring what shows to what the full work would have left.
+    template <class Prepare>
+    void operator()(Prepare&& prepare) const {
+      if (request_->pending()) [[unlikely]] {
+        if (console_->parts_.breakPolicy.checksSteps) {
+          prepare();
+        }
+        console_->checkBreak(CheckPoint::Step);
+      }
+    }
 
    private:
     friend class Console;

@@ -68,6 +68,7 @@ PixelSpan WorldWindow::rowSpan(double y1, double y2) const {
 }
 
 void Screen::clear() {
+  ++clears_;
   framebuffer_.pixels.fill(0);
   cursorRow_ = 1;
   cursorColumn_ = 1;

@@ -3,6 +3,7 @@
 // It knows nothing of any real window: a display backend shows its framebuffer.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,6 +66,9 @@ class Screen {
  public:
   // All pixels 0, cursor at row 1, column 1 (the graphics-mode switch and clearScreen).
   void clear();
+  // How many times the screen has been cleared: lets a drawing that remembers what it left on
+  // the screen know when that is gone.
+  std::uint64_t clearCount() const { return clears_; }
 
   // Refuses (returns false, changes nothing) when x1 == x2 or y1 == y2, or when a corner is
   // not finite.
@@ -99,6 +103,7 @@ class Screen {
 
   Framebuffer framebuffer_;
   WorldWindow window_;
+  std::uint64_t clears_ = 0;
   int textColour_ = 15;
   int cursorRow_ = 1;
   int cursorColumn_ = 1;

@@ -9,6 +9,7 @@
 #include "engine/live_grid.h"
 #include "engine/ring_order.h"
 #include "engine/sweep_lookup.h"
+#include "engine/sweep_memory.h"
 
 namespace ruitvlk {
 namespace sweep_detail {
@@ -28,7 +29,7 @@ namespace sweep_detail {
 // A run along a row: its keys are worked out for the whole run first, eight cells at a time.
 template <class BeforeCell>
 void sweepRowRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, const RingRun& run,
-                 BeforeCell& beforeCell) {
+                 int place, BeforeCell& beforeCell) {
   const int last = run.x + run.dx * (run.length - 1);
   const int lo = std::min(run.x, last);
   const int hi = std::max(run.x, last);
@@ -36,8 +37,8 @@ void sweepRowRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, cons
   rowKeys(live, run.y, lo, hi, run.dx, keys);
   std::int16_t* cells = grid.cells.data() + run.y * kGridSize;
   unsigned behindLive = live[CellGrid::index(run.x - run.dx, run.y)];
-  for (int x = run.x, n = run.length; n > 0; --n, x += run.dx) {
-    beforeCell();
+  for (int x = run.x, n = run.length; n > 0; --n, x += run.dx, ++place) {
+    beforeCell(place);
     const unsigned key = keys[x];
     cells[x] = lookup.value(key, behindLive);
     behindLive = lookup.liveAfter(key, behindLive);
@@ -48,7 +49,7 @@ void sweepRowRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, cons
 // A run along a column: the counts of the two neighbouring columns slide along with the run.
 template <class BeforeCell>
 void sweepColumnRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, const RingRun& run,
-                    BeforeCell& beforeCell) {
+                    int place, BeforeCell& beforeCell) {
   const int step = run.dy * kGridSize;
   // Run 2 goes up the right column, run 4 down the left one: the inner side is -1 or +1.
   const int inner = run.dy > 0 ? -1 : 1;
@@ -61,8 +62,8 @@ void sweepColumnRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, c
   unsigned sidesBehind = sides(i - step);
   unsigned sidesHere = sides(i);
   unsigned behindLive = cells[i - step] > 0 ? 1 : 0;
-  for (int n = run.length; n > 0; --n, i += step) {
-    beforeCell();
+  for (int n = run.length; n > 0; --n, i += step, ++place) {
+    beforeCell(place);
     const unsigned sidesAhead = sides(i + step);
     const unsigned key =
         oddKey + SweepLookup::key(sidesBehind + sidesAhead, sidesHere + live[i + step]);
@@ -77,31 +78,56 @@ void sweepColumnRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, c
 
 }  // namespace sweep_detail
 
-// beforeCell() runs before each cell is updated: the program's break check. It may end the
-// program by throwing; the sweep then stops with the cells so far updated. It must not
-// change the grid. Kept out of line: inlined into a caller's loop, the sweep's loops lose
-// registers to the caller and run a tenth slower.
+// Every cell in turn. beforeCell(place) runs before the cell at each place (ring_places.h) is
+// updated: the program's break check. It may end the program by throwing; the sweep then stops
+// with the cells so far updated. It must not change the grid. Kept out of line: inlined into a
+// caller's loop, the sweep's loops lose registers to the caller and run a tenth slower.
 template <class BeforeCell>
 [[gnu::noinline]] void runSweep(AutomatonState& state, BeforeCell beforeCell) {
   const SweepLookup lookup{RuleLookup(state.geval, state.table)};
   LiveGrid live;
   fillLiveGrid(live, state.grid);
+  int place = 0;
   for (int r = kInnermostRing; r >= kOutermostInnerRing; --r) {
     for (const RingRun& run : ringRuns(r)) {
       if (run.length == 0) {
         continue;
       }
       if (run.dx != 0) {
-        sweep_detail::sweepRowRun(state.grid, live, lookup, run, beforeCell);
+        sweep_detail::sweepRowRun(state.grid, live, lookup, run, place, beforeCell);
       } else {
-        sweep_detail::sweepColumnRun(state.grid, live, lookup, run, beforeCell);
+        sweep_detail::sweepColumnRun(state.grid, live, lookup, run, place, beforeCell);
       }
+      place += run.length;
     }
   }
 }
 
 inline void runSweep(AutomatonState& state) {
-  runSweep(state, [] {});
+  runSweep(state, [](int) {});
+}
+
+// The same generation, visiting only the cells that the memory says may change when it can,
+// every cell otherwise (and after a reseed, or a change of geval or of the table). The grid
+// is the full sweep's at every call of beforeCell(place), which runs before each cell visited
+// and serves the stretch of cells left as they are before it too: place is the first cell not
+// yet passed.
+template <class BeforeCell>
+void runSweep(AutomatonState& state, SweepMemory& memory, BeforeCell beforeCell) {
+  if (!memory.learns()) {
+    runSweep(state, beforeCell);
+    return;
+  }
+  const bool held = memory.holds(state);
+  if (held && memory.fewToVisit()) {
+    memory.sweepCellsToVisit(state, beforeCell);
+    return;
+  }
+  if (!held) {
+    memory.learnStart(state);
+  }
+  runSweep(state, beforeCell);
+  memory.learnEnd(state);
 }
 
 }  // namespace ruitvlk

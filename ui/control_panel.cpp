@@ -1,7 +1,9 @@
 #include "ui/control_panel.h"
 
 #include <array>
+#include <functional>
 #include <utility>
+#include <variant>
 
 #include "engine/cell_rule.h"
 
@@ -24,39 +26,53 @@ constexpr std::array<std::pair<char, std::string_view>, 8> kCaseLines{{
     {'i', "i: b1 of 8-b2"},
 }};
 
-// Every piece of text is a break check point; a bare line break is not.
+// Every piece of text is a break check point, whether it is written or already shows; a bare
+// line break is not.
 class PanelWriter {
  public:
-  explicit PanelWriter(Console& console) : console_(console) {}
+  PanelWriter(Console& console, PanelOnScreen* shown, const std::function<void(int)>& beforeText)
+      : console_(console), shown_(shown), beforeText_(beforeText) {}
 
   void text(int colour, std::string_view text, bool endLine = true) {
     console_.setTextColour(colour);
-    console_.checkBreak(CheckPoint::PanelText);
-    console_.writeText(text, endLine);
+    piece({text, nullptr, endLine});
   }
   void field(std::string_view pattern, FormatItem item, bool endLine) {
-    console_.checkBreak(CheckPoint::PanelText);
-    console_.writeFormatted(pattern, {&item, 1}, endLine);
+    piece({pattern, &item, endLine});
   }
   void emptyLine() { console_.writeText({}, true); }
 
  private:
+  void piece(const PanelOnScreen::Piece& piece) {
+    const int n = pieces_++;
+    beforeText_(n);
+    Screen& screen = console_.screen();
+    if (shown_ != nullptr && shown_->skip(screen, n, piece)) {
+      return;
+    }
+    const int row = screen.cursorRow();
+    const int column = screen.cursorColumn();
+    if (piece.item == nullptr) {
+      console_.writeText(piece.text, piece.endLine);
+    } else {
+      console_.writeFormatted(piece.text, {piece.item, 1}, piece.endLine);
+    }
+    if (shown_ != nullptr) {
+      shown_->wrote(screen, n, piece, row, column);
+    }
+  }
+
   Console& console_;
+  PanelOnScreen* shown_;
+  const std::function<void(int)>& beforeText_;
+  int pieces_ = 0;
 };
 
 }  // namespace
 
-std::string_view caseLine(char geval) {
-  for (const auto& [letter, line] : kCaseLines) {
-    if (letter == geval) {
-      return line;
-    }
-  }
-  return {};
-}
-
-void drawPanel(Console& console, const AutomatonState& state) {
-  PanelWriter panel(console);
+void drawPanel(Console& console, const AutomatonState& state, PanelOnScreen* shown,
+               const std::function<void(int)>& beforeText) {
+  PanelWriter panel(console, shown, beforeText);
   console.moveCursor(1, 1);
   panel.text(kTitleColour, "||Ruitvlakker||");
   panel.emptyLine();
@@ -85,6 +101,78 @@ void drawPanel(Console& console, const AutomatonState& state) {
   panel.emptyLine();
   panel.text(kLabelColour, "* End :", false);
   panel.text(kHintColour, "(SPATIE)");
+}
+
+std::string_view caseLine(char geval) {
+  for (const auto& [letter, line] : kCaseLines) {
+    if (letter == geval) {
+      return line;
+    }
+  }
+  return {};
+}
+
+bool PanelOnScreen::sameItem(const Shown& shown, const FormatItem* item) {
+  if (item == nullptr || !shown.hasItem) {
+    return item == nullptr && !shown.hasItem;
+  }
+  if (const double* number = std::get_if<double>(item)) {
+    return shown.numberItem && *number == shown.number;
+  }
+  return !shown.numberItem && std::get<std::string_view>(*item) == shown.itemText;
+}
+
+bool PanelOnScreen::skip(Screen& screen, int n, const Piece& piece) {
+  if (screen.clearCount() != clears_) {
+    pieces_.clear();
+    clears_ = screen.clearCount();
+  }
+  if (n >= static_cast<int>(pieces_.size())) {
+    return false;
+  }
+  const Shown& shown = pieces_[n];
+  // Only a cursor inside the text grid can be put back where writing the piece leaves it.
+  const bool canMovePast = shown.rowAfter <= kTextRows && shown.columnAfter <= kTextColumns;
+  if (!canMovePast || shown.row != screen.cursorRow() || shown.column != screen.cursorColumn() ||
+      shown.colour != screen.textColour() || shown.endLine != piece.endLine ||
+      shown.text != piece.text || !sameItem(shown, piece.item)) {
+    return false;
+  }
+  screen.moveCursor(shown.rowAfter, shown.columnAfter);
+  return true;
+}
+
+void PanelOnScreen::wrote(const Screen& screen, int n, const Piece& piece, int row, int column) {
+  if (n > static_cast<int>(pieces_.size())) {
+    return;
+  }
+  if (n == static_cast<int>(pieces_.size())) {
+    pieces_.emplace_back();
+  }
+  Shown& shown = pieces_[n];
+  shown.row = row;
+  shown.column = column;
+  shown.colour = screen.textColour();
+  shown.endLine = piece.endLine;
+  shown.text = piece.text;
+  shown.hasItem = piece.item != nullptr;
+  const double* number = shown.hasItem ? std::get_if<double>(piece.item) : nullptr;
+  shown.numberItem = number != nullptr;
+  shown.number = number != nullptr ? *number : 0;
+  shown.itemText.clear();
+  if (shown.hasItem && number == nullptr) {
+    shown.itemText = std::get<std::string_view>(*piece.item);
+  }
+  shown.rowAfter = screen.cursorRow();
+  shown.columnAfter = screen.cursorColumn();
+}
+
+void drawPanel(Console& console, const AutomatonState& state) {
+  drawPanel(console, state, nullptr, [&](int) { console.checkBreak(CheckPoint::PanelText); });
+}
+
+void drawPanel(Console& console, const AutomatonState& state, PanelOnScreen& shown) {
+  drawPanel(console, state, &shown, [&](int) { console.checkBreak(CheckPoint::PanelText); });
 }
 
 }  // namespace ruitvlk

@@ -2,7 +2,11 @@
 // over the left edge of the screen from row 1 at the start of every display pass.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "engine/automaton_state.h"
@@ -12,7 +16,57 @@ namespace ruitvlk {
 // The case line shown for a case letter: 13 characters, so any one covers any other.
 std::string_view caseLine(char geval);
 
+// The panel's pieces of text as the last drawPanel left them on the screen, so that the next
+// one writes only those that changed. It holds for a screen on which only drawPanel writes the
+// panel's area; a clear of the screen leaves it blank.
+class PanelOnScreen {
+ public:
+  // A piece of text to write where the cursor stands, in the text colour: a text, or a
+  // field's template with its item.
+  struct Piece {
+    std::string_view text;
+    const FormatItem* item;  // null for a plain text
+    bool endLine;
+  };
+
+  // Nothing is known of what the screen shows until a panel is drawn.
+  explicit PanelOnScreen(const Screen& screen) : clears_(screen.clearCount()) {}
+
+  // Piece `n` of the panel shows on the screen already, where the cursor stands and in the
+  // text colour: moves the cursor past it as writing it would, and returns true. The pieces of
+  // a panel follow each other from the cursor, so none covers another.
+  bool skip(Screen& screen, int n, const Piece& piece);
+  // Piece `n` has just been written from the given cursor position.
+  void wrote(const Screen& screen, int n, const Piece& piece, int row, int column);
+
+ private:
+  struct Shown {
+    int row = 0;
+    int column = 0;
+    int colour = 0;
+    bool endLine = false;
+    std::string text;
+    bool hasItem = false;
+    bool numberItem = false;
+    double number = 0;
+    std::string itemText;  // kept here: a FormatItem only points to its text
+    int rowAfter = 0;
+    int columnAfter = 0;
+  };
+  static bool sameItem(const Shown& shown, const FormatItem* item);
+
+  std::vector<Shown> pieces_;  // the pieces of the last panel, in order
+  std::uint64_t clears_;
+};
+
 // Writes the whole panel. Leaves the cursor at row 28, column 1 and the text colour 2.
 void drawPanel(Console& console, const AutomatonState& state);
+// The same, writing only the pieces that `shown` does not have on the screen already. Break
+// checks stay at every piece, written or not.
+void drawPanel(Console& console, const AutomatonState& state, PanelOnScreen& shown);
+// Either of the two (`shown` may be null), with beforeText(n) in place of the console's break
+// check before piece n (from 0): for a caller that follows the pieces one by one.
+void drawPanel(Console& console, const AutomatonState& state, PanelOnScreen* shown,
+               const std::function<void(int)>& beforeText);
 
 }  // namespace ruitvlk

@@ -15,6 +15,19 @@ GridLayout::GridLayout(const WorldWindow& window) {
     fitsFixedStores_ = fitsFixedStores_ && (columns.count() == 5 || columns.count() == 6) &&
                        (rows.count() == 5 || rows.count() == 6);
   }
+  // The next box along each axis starts on the last pixel of the one before.
+  sharesEdges_ = fitsFixedStores_;
+  for (int i = kOutermostInnerRing; i < kLastIndex - kOutermostInnerRing; ++i) {
+    sharesEdges_ = sharesEdges_ &&
+                   columns_[i + 1].first == columns_[i].first + columns_[i].count - 1 &&
+                   rows_[i].first == rows_[i + 1].first + (rows_[i + 1].count - 1) * kScreenWidth;
+  }
+}
+
+void fillCellBox(Console& console, const CellGrid& grid, int cell) {
+  const auto left = static_cast<float>(cell % kGridSize);
+  const auto bottom = static_cast<float>(cell / kGridSize);
+  console.fillBox(left, bottom, left + 1.0f, bottom + 1.0f, grid.cells[cell]);
 }
 
 GridLayout setGridWindow(Console& console) {

@@ -1,10 +1,13 @@
 #include "ui/program_cycle.h"
 
+#include <optional>
+#include <type_traits>
+
 #include "engine/random_seeding.h"
 #include "engine/ring_sweep.h"
-#include "ui/control_panel.h"
+#include "engine/sweep_memory.h"
+#include "ui/display_pass.h"
 #include "ui/grid_drawing.h"
-#include "ui/key_commands.h"
 
 namespace ruitvlk {
 namespace {
@@ -14,16 +17,22 @@ namespace {
 template <Showing kShowing>
 class Cycle {
  public:
+  // The start-up, before the first reseed: the clock seeds the random source, the graphics
+  // mode and the grid window are set, and the settings get their start values.
   Cycle(Console& console, AutomatonState& state, CycleObserver& observer)
-      : console_(console), state_(state), observer_(observer) {}
-
-  void startUp() {
+      : console_(console), state_(state), observer_(observer) {
     console_.seedFromClock();
+    GridLayout layout;
     if constexpr (kShows) {
       console_.setGraphicsMode();
-      layout_ = setGridWindow(console_);
+      layout = setGridWindow(console_);
     }
     setStartValues(state_, static_cast<float>(console_.nextRandom()));
+    if constexpr (kShows) {
+      pass_.emplace(console_, layout, observer_);
+    } else {
+      pass_.emplace(console_, observer_);
+    }
   }
 
   // One reseed and the sweep loop after it; returns when a key command restarts.
@@ -37,7 +46,7 @@ class Cycle {
       return;
     }
     for (;;) {
-      runSweep(state_, stepCheck());
+      runSweep(state_, memory_, [check = stepCheck()](int) { check(); });
       observer_.afterSweep(++sweeps_);
       if (displayPass()) {
         return;
@@ -57,31 +66,20 @@ class Cycle {
   }
 
   // Returns true when the pass's key command restarts the cycle.
-  bool displayPass() {
-    if constexpr (kShows) {
-      drawPanel(console_, state_);
-      drawGrid(console_, layout_, state_.grid, console_.stepCheck());
-      console_.passComplete();
-    }
-    const long pass = ++passes_;
-    observer_.beforeKeyPoll(pass);
-    const bool restart = handleKey(console_, state_);
-    observer_.afterPass(pass);
-    return restart;
-  }
+  bool displayPass() { return pass_->run(state_); }
 
   Console& console_;
   AutomatonState& state_;
   CycleObserver& observer_;
-  GridLayout layout_;
-  long passes_ = 0;
+  // Unshown, a display pass is its key poll alone.
+  std::optional<std::conditional_t<kShows, DisplayPass, KeyPass>> pass_;
+  SweepMemory memory_;
   long sweeps_ = 0;
 };
 
 template <Showing kShowing>
 [[noreturn]] void run(Console& console, AutomatonState& state, CycleObserver& observer) {
   Cycle<kShowing> cycle(console, state, observer);
-  cycle.startUp();
   // A restart returns here and begins again at reseed: nothing of the abandoned loop is
   // left on the stack.
   for (;;) {

@@ -4,23 +4,9 @@
 
 #include "console/console.h"
 #include "engine/automaton_state.h"
+#include "ui/cycle_observer.h"
 
 namespace ruitvlk {
-
-// Lets a caller follow the cycle (the replay tool, tests, the window's statistics). Every
-// hook may end the run by calling Console::endProgram.
-class CycleObserver {
- public:
-  virtual ~CycleObserver() = default;
-  // Display pass `pass` (counted from 1 across restarts) has drawn its panel and grid and is
-  // about to poll the keyboard.
-  virtual void beforeKeyPoll(long /*pass*/) {}
-  // Display pass `pass` has carried out its key command, if any, and has not ended the
-  // program; what follows is a sweep or, after a restart, the screen clear of reseed.
-  virtual void afterPass(long /*pass*/) {}
-  // A sweep has run to its end; `sweeps` counts them from the start of the run.
-  virtual void afterSweep(long /*sweeps*/) {}
-};
 
 // Whether a run shows anything. The program shows every display pass. A survey of many runs
 // that needs only the grid shows nothing: no mode switch, screen clear, panel or grid, and no

@@ -147,7 +147,7 @@ TEST(RingSweep, BorderNeverChangesAndAllOffKillsEveryInnerCell) {
 TEST(RingSweep, CallsTheCheckBeforeEveryCellAndStopsWhereItThrows) {
   AutomatonState state = stateWithTable({1, 0, 0, 0, 0, 0, 0, 0, 0});
   int checks = 0;
-  runSweep(state, [&] { ++checks; });
+  runSweep(state, [&](int place) { EXPECT_EQ(place, checks++); });
   EXPECT_EQ(checks, kInnerCellCount);
 
   // Entry 0 On: cells with no live neighbour come alive. Stopping before the third cell
@@ -156,7 +156,7 @@ TEST(RingSweep, CallsTheCheckBeforeEveryCellAndStopsWhereItThrows) {
   int count = 0;
   struct Stop {};
   EXPECT_THROW(runSweep(fresh,
-                        [&] {
+                        [&](int) {
                           if (++count == 3) {
                             throw Stop{};
                           }

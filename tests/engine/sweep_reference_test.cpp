@@ -97,19 +97,23 @@ TEST(SweepAgainstReference, AStoppedSweepHasUpdatedTheSameCells) {
   // The first cell, the first ring's last, the turn into run 2 of ring 49, the middle of a
   // column run, the middle of the sweep, the last cell.
   for (const int stopAt : {0, 1, 3, 4, 5, 12, 2000, 5000, kInnerCellCount - 1}) {
-    auto stopper = [stopAt](int& count) {
-      return [stopAt, &count] {
-        if (count++ == stopAt) {
-          throw Stop{};
-        }
-      };
-    };
     AutomatonState fast = seeded;
-    int fastCount = 0;
-    EXPECT_THROW(runSweep(fast, stopper(fastCount)), Stop);
+    EXPECT_THROW(runSweep(fast,
+                          [stopAt](int place) {
+                            if (place == stopAt) {
+                              throw Stop{};
+                            }
+                          }),
+                 Stop);
     AutomatonState reference = seeded;
-    int referenceCount = 0;
-    EXPECT_THROW(reference::referenceSweep(reference, stopper(referenceCount)), Stop);
+    int cells = 0;
+    EXPECT_THROW(reference::referenceSweep(reference,
+                                           [stopAt, &cells] {
+                                             if (cells++ == stopAt) {
+                                               throw Stop{};
+                                             }
+                                           }),
+                 Stop);
     EXPECT_TRUE(sameGrids(fast.grid, reference.grid)) << "stopped before cell " << stopAt;
   }
 }

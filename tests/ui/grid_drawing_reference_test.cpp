@@ -1,15 +1,19 @@
-// The fast grid drawing against the plain box-by-box fill: the same screens for random grids,
-// and the same screen when a break stops the drawing after any box, over a screen that
-// already shows another grid.
+// The fast grid drawings against the plain box-by-box fill: the same screens for random grids
+// and for grids that a sweep moves on, and the same screen when a break stops a drawing at any
+// box, over a screen that already shows another grid; the drawing that paints only changed
+// boxes also when it leaves whole stretches alone.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "builds/break_policies.h"
 #include "console/headless_backend.h"
+#include "engine/ring_sweep.h"
 #include "tests/reference/reference_drawing.h"
 #include "ui/grid_drawing.h"
+#include "ui/grid_on_screen.h"
 
 namespace ruitvlk {
 namespace {
@@ -80,7 +84,7 @@ TEST_F(GridScreens, TheGridWindowsBoxesAllFitTheFixedStores) {
 TEST_F(GridScreens, SameScreensAsTheReferenceForRandomGrids) {
   for (int i = 0; i < 20; ++i) {
     const CellGrid grid = randomGrid();
-    drawGrid(*console_, layout_, grid, [] {});
+    drawGrid(*console_, layout_, grid, [](int) {});
     reference::referenceDrawGrid(reference_, grid, [](int) {});
     ASSERT_TRUE(sameScreens()) << "grid " << i;
   }
@@ -97,13 +101,14 @@ TEST_F(GridScreens, ABreakAtAnyBoxLeavesTheBoxesDrawnSoFar) {
   for (const int breakAt : {0, 1, 3, 4, 5, 13, 5001, 7777, kInnerCellCount - 1}) {
     console_->clearScreen();
     reference_.clear();
-    drawGrid(*console_, layout_, previous, [] {});
+    drawGrid(*console_, layout_, previous, [](int) {});
     reference::referenceDrawGrid(reference_, previous, [](int) {});
 
     int box = 0;
     const Console::StepCheck check = console_->stepCheck();
     EXPECT_THROW(drawGrid(*console_, layout_, next,
-                          [&] {
+                          [&](int place) {
+                            EXPECT_EQ(place, box);
                             if (box++ == breakAt) {
                               breakRequest_.set();
                             }
@@ -122,16 +127,120 @@ TEST_F(GridScreens, ABreakAtAnyBoxLeavesTheBoxesDrawnSoFar) {
   }
 }
 
+// A grid that a few sweeps of a random rule move on from a random start, so that from one to
+// the next some boxes change and others do not.
+std::vector<CellGrid> sweptGrids(std::mt19937& random, int count) {
+  AutomatonState state;
+  state.geval = kCaseLetters[std::uniform_int_distribution<int>(0, 7)(random)];
+  for (int k = 0; k < kStateCount; ++k) {
+    state.table[k] = std::bernoulli_distribution(0.3)(random) ? stateColour[k] : 0.0f;
+  }
+  std::bernoulli_distribution live(0.3);
+  for (std::int16_t& cell : state.grid.cells) {
+    cell = live(random) ? 3 : 0;
+  }
+  std::vector<CellGrid> grids;
+  for (int i = 0; i < count; ++i) {
+    runSweep(state);
+    grids.push_back(state.grid);
+  }
+  return grids;
+}
+
+TEST_F(GridScreens, PaintingOnlyChangedBoxesLeavesTheReferencesScreens) {
+  GridOnScreen shown(console_->screen(), layout_);
+  for (int run = 0; run < 12; ++run) {
+    // Sometimes the screen is cleared between runs, as at a reseed; sometimes a random grid
+    // of any colours comes in between.
+    if (run % 3 == 0) {
+      console_->clearScreen();
+      reference_.clear();
+    }
+    std::vector<CellGrid> grids = sweptGrids(randomNumbers_, 12);
+    grids.insert(grids.begin() + 6, randomGrid());
+    for (std::size_t i = 0; i < grids.size(); ++i) {
+      shown.draw(*console_, grids[i], [](int, auto&&) {});
+      reference::referenceDrawGrid(reference_, grids[i], [](int) {});
+      ASSERT_TRUE(sameScreens()) << "run " << run << ", grid " << i;
+    }
+  }
+}
+
+// A first-build break at the first check at or after box `at`, through the console's own
+// step check: "*Break*" is written at the text cursor. Returns the box where it was acted on,
+// or kInnerCellCount when no check came at or after `at`.
+template <class Draw>
+int breakAtBox(Console& console, BreakRequest& request, int at, Draw draw) {
+  int actedAt = kInnerCellCount;
+  const Console::StepCheck check = console.stepCheck();
+  try {
+    draw([&](int box, auto&& restore) {
+      if (box >= at) {
+        request.set();
+        actedAt = box;
+      }
+      check(restore);
+    });
+  } catch (const ProgramEnd&) {
+    return actedAt;
+  }
+  return kInnerCellCount;
+}
+
+TEST_F(GridScreens, ABreakWhilePaintingOnlyChangedBoxesLeavesTheReferencesScreen) {
+  for (const bool resting : {false, true}) {
+    for (int trial = 0; trial < 24; ++trial) {
+      std::vector<CellGrid> grids = sweptGrids(randomNumbers_, 3);
+      if (resting) {
+        // The same grid once more, but for a few cells.
+        grids[2] = grids[1];
+        for (int i = 0; i < trial % 4; ++i) {
+          grids[2].at(std::uniform_int_distribution<int>(1, 100)(randomNumbers_),
+                      std::uniform_int_distribution<int>(1, 100)(randomNumbers_)) = 9;
+        }
+      }
+      console_->clearScreen();
+      reference_.clear();
+      GridOnScreen shown(console_->screen(), layout_);
+      for (int i = 0; i < 2; ++i) {
+        shown.draw(*console_, grids[i], [](int, auto&&) {});
+        reference::referenceDrawGrid(reference_, grids[i], [](int) {});
+      }
+      const int at = std::uniform_int_distribution<int>(0, kInnerCellCount - 1)(randomNumbers_);
+      const int actedAt = breakAtBox(*console_, breakRequest_, at,
+                                     [&](auto check) { shown.draw(*console_, grids[2], check); });
+      struct Stop {};
+      try {
+        reference::referenceDrawGrid(reference_, grids[2], [&](int box) {
+          if (box == actedAt) {
+            throw Stop{};
+          }
+        });
+      } catch (const Stop&) {
+        reference_.writeText("*Break*", false);
+      }
+      ASSERT_GE(actedAt, at);
+      ASSERT_TRUE(sameScreens()) << (resting ? "resting" : "busy") << ", break for box " << at
+                                 << " acted on at " << actedAt;
+    }
+  }
+}
+
 TEST_F(GridScreens, AnyOtherWindowIsDrawnBoxByBoxThroughFillBox) {
   // Boxes of about 9 by 7 pixels, many of them partly or wholly off the screen.
   ASSERT_TRUE(console_->setWindow(20, 80, 90, 10));
   ASSERT_TRUE(reference_.setWindow(20, 80, 90, 10));
   const GridLayout other(console_->screen().window());
   EXPECT_FALSE(other.fitsFixedStores());
-  const CellGrid grid = randomGrid();
-  drawGrid(*console_, other, grid, [] {});
-  reference::referenceDrawGrid(reference_, grid, [](int) {});
-  EXPECT_TRUE(sameScreens());
+  GridOnScreen shown(console_->screen(), other);
+  for (int i = 0; i < 2; ++i) {
+    const CellGrid grid = randomGrid();
+    drawGrid(*console_, other, grid, [](int) {});
+    reference::referenceDrawGrid(reference_, grid, [](int) {});
+    EXPECT_TRUE(sameScreens());
+    shown.draw(*console_, grid, [](int, auto&&) {});
+    EXPECT_TRUE(sameScreens());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// The panel that writes only the pieces that changed against the panel written in full: the
+// same screen, cursor and text colour after every panel and at every piece's check point,
+// where a break would act, through changes of every setting and clears of the screen.
+#include "ui/control_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "builds/break_policies.h"
+#include "builds/first_build_random.h"
+#include "console/headless_backend.h"
+
+namespace ruitvlk {
+namespace {
+
+// What a break acting at a check point would start from: the cursor, the text colour and the
+// panel's part of the screen (the panel stays within 16 columns and 28 rows of text).
+struct CheckState {
+  int row;
+  int column;
+  int colour;
+  std::vector<std::uint8_t> panelPixels;
+  bool operator==(const CheckState&) const = default;
+};
+
+class HeadlessConsole {
+ public:
+  HeadlessConsole()
+      : random_([] { return 0; }),
+        console_(std::make_unique<Console>(ConsoleParts{display_, keys_, random_, breakRequest_,
+                                                        kFirstBuildBreakPolicy,
+                                                        /*redirected=*/true})) {
+    console_->setGraphicsMode();
+  }
+  Console& console() { return *console_; }
+  CheckState state() const {
+    const Screen& screen = console_->screen();
+    CheckState state{screen.cursorRow(), screen.cursorColumn(), screen.textColour(), {}};
+    for (int row = 0; row < 28 * 16; ++row) {
+      const std::uint8_t* pixels = screen.framebuffer().pixels.data() + row * kScreenWidth;
+      state.panelPixels.insert(state.panelPixels.end(), pixels, pixels + 16 * 8);
+    }
+    return state;
+  }
+
+ private:
+  HeadlessDisplay display_;
+  ScriptedKeySource keys_;
+  FirstBuildRandom random_;
+  BreakRequest breakRequest_;
+  std::unique_ptr<Console> console_;
+};
+
+// A random change of the settings the panel shows, or none.
+void changeSetting(AutomatonState& state, std::mt19937& random) {
+  switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+    case 0:
+      state.geval = kCaseLetters[std::uniform_int_distribution<int>(0, 7)(random)];
+      break;
+    case 1:
+      toggleEntry(state.table, std::uniform_int_distribution<int>(0, 8)(random));
+      break;
+    case 2:
+      state.startvul = std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
+      break;
+    default:
+      break;
+  }
+}
+
+TEST(PanelOnScreen, WritesOnlyChangesAndLeavesTheFullPanelsScreenAtEveryCheck) {
+  HeadlessConsole full;
+  HeadlessConsole changes;
+  PanelOnScreen shown(changes.console().screen());
+  AutomatonState state;
+  setStartValues(state, 0.5f);
+  std::mt19937 random(3);
+  for (int pass = 0; pass < 120; ++pass) {
+    changeSetting(state, random);
+    if (pass % 25 == 7) {
+      full.console().clearScreen();
+      changes.console().clearScreen();
+    }
+    std::vector<CheckState> atFullChecks;
+    drawPanel(full.console(), state, nullptr, [&](int) { atFullChecks.push_back(full.state()); });
+    int checks = 0;
+    drawPanel(changes.console(), state, &shown, [&](int piece) {
+      ASSERT_EQ(piece, checks);
+      ASSERT_LT(piece, static_cast<int>(atFullChecks.size()));
+      ASSERT_TRUE(changes.state() == atFullChecks[piece]) << "pass " << pass << ", piece " << piece;
+      ++checks;
+    });
+    EXPECT_EQ(checks, static_cast<int>(atFullChecks.size()));
+    ASSERT_TRUE(changes.state() == full.state()) << "pass " << pass;
+    ASSERT_EQ(changes.console().screen().framebuffer(), full.console().screen().framebuffer());
+  }
+}
+
+}  // namespace
+}  // namespace ruitvlk

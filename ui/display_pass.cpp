@@ -1,0 +1,29 @@
+#include "ui/display_pass.h"
+
+#include "ui/key_commands.h"
+
+namespace ruitvlk {
+
+bool KeyPass::run(AutomatonState& state) {
+  const long pass = ++passes_;
+  observer_.beforeKeyPoll(pass);
+  const bool restart = handleKey(console_, state);
+  observer_.afterPass(pass);
+  return restart;
+}
+
+DisplayPass::DisplayPass(Console& console, const GridLayout& layout, CycleObserver& observer)
+    : console_(console),
+      panel_(console.screen()),
+      grid_(console.screen(), layout),
+      keys_(console, observer) {}
+
+bool DisplayPass::run(AutomatonState& state) {
+  drawPanel(console_, state, panel_);
+  grid_.draw(console_, state.grid,
+             [check = console_.stepCheck()](int, auto&& restore) { check(restore); });
+  console_.passComplete();
+  return keys_.run(state);
+}
+
+}  // namespace ruitvlk

@@ -1,0 +1,159 @@
+// The grid drawing that paints only what changed. Once a whole grid has been drawn, every
+// pixel shows the colour of the last box in ring order that covers it, so the screen depends
+// on the cells' colours alone: drawing the next grid needs to paint only, for each box whose
+// colour changed, the pixels that the box keeps (box_parts.h).
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "console/box_painter.h"
+#include "console/console.h"
+#include "engine/automaton_state.h"
+#include "engine/ring_order.h"
+#include "engine/ring_places.h"
+#include "ui/box_parts.h"
+#include "ui/grid_drawing.h"
+
+namespace ruitvlk {
+
+// Up to 128 bits, one per cell of a ring run in the run's order.
+struct RunMask {
+  std::array<std::uint64_t, 2> words{};
+};
+
+// The colours that the grid area shows, box by box, and the drawing that keeps them. It holds
+// for a screen with the layout's window on which only its own drawings paint the grid area:
+// a break that stops a drawing part-way leaves the next one to paint every box, and a clear
+// of the screen leaves every box showing colour 0.
+class GridOnScreen {
+ public:
+  // Until the screen is cleared or a grid drawn in full, nothing is known of what it shows.
+  GridOnScreen(const Screen& screen, const GridLayout& layout);
+
+  // Beyond this many changed boxes the full drawing, box by box, costs less.
+  static constexpr int kManyChanges = 5000;
+  static constexpr int kLookEvery = 8;
+
+  // Leaves the screen as drawGrid does. beforeBox(box, restore), the break check, runs before
+  // each box painted and before each stretch of boxes left as they are, with the place of
+  // the first box not yet passed: one check serves the stretch and the box painted after it.
+  // It may end the program by throwing, and calls restore() first when it does: that paints
+  // the boxes before `box` as drawGrid would have, so that the screen is the one that drawGrid
+  // leaves when it stops at that box.
+  template <class BeforeBox>
+  void draw(Console& console, const CellGrid& grid, BeforeBox beforeBox) {
+    if (console.screen().clearCount() != clears_) {
+      clears_ = console.screen().clearCount();
+      colours_.fill(0);
+      known_ = true;
+      fullToGo_ = 0;
+    }
+    // After a drawing of many changes the next ones will have as many: they are drawn in full
+    // without looking for them, all but every kLookEvery-th.
+    if (fullToGo_ > 0) {
+      --fullToGo_;
+      drawAll(console, grid, beforeBox);
+      return;
+    }
+    const int changes = known_ && layout_.sharesEdges() ? findChanges(grid) : kInnerCellCount;
+    if (changes == 0) {
+      beforeBox(0, [] {});
+      return;
+    }
+    if (changes > kManyChanges) {
+      fullToGo_ = kLookEvery - 1;
+      drawAll(console, grid, beforeBox);
+      return;
+    }
+    known_ = false;
+    drawChanges(console, grid, beforeBox);
+    takeColours(grid);
+    known_ = true;
+  }
+
+ private:
+  // Where the part of a box that stays showing lies, packed in four bytes so that the table,
+  // read box by box while the framebuffer is written, takes little room in the caches.
+  struct ShowingPart {
+    std::uint32_t topLeft : 19;  // framebuffer offset
+    std::uint32_t width : 4;
+    std::uint32_t rows : 4;
+    std::uint32_t coveredCorner : 1;  // a corner inside the part shows a later diagonal box
+  };
+  static_assert(kScreenWidth * kScreenHeight <= 1 << 19);
+
+  template <class BeforeBox>
+  void drawAll(Console& console, const CellGrid& grid, BeforeBox& beforeBox) {
+    known_ = false;
+    drawGrid(console, layout_, grid, [&](int box) { beforeBox(box, [] {}); });
+    if (layout_.sharesEdges()) {
+      takeColours(grid);
+      known_ = true;
+    }
+  }
+
+  template <class BeforeBox>
+  void drawChanges(Console& console, const CellGrid& grid, BeforeBox& beforeBox) {
+    std::uint8_t* pixels = console.screen().framebuffer().pixels.data();
+    int from = 0;  // the first box not yet passed
+    auto check = [&] {
+      beforeBox(from, [&, before = from] {
+        for (int place = 0; place < before; ++place) {
+          fillCellBox(console, grid, kRingPlaces.cellAt[place]);
+        }
+      });
+    };
+    int runStart = 0;
+    for (int r = kInnermostRing; r >= kOutermostInnerRing; --r) {
+      for (const RingRun& run : ringRuns(r)) {
+        const RunMask mask = run.dx != 0 ? rowRunChanges(run) : columnRunChanges(run);
+        for (int w = 0; w < 2; ++w) {
+          for (std::uint64_t bits = mask.words[w]; bits != 0; bits &= bits - 1) {
+            const int box = runStart + 64 * w + std::countr_zero(bits);
+            check();
+            paintShowingPart(pixels, grid, box);
+            from = box + 1;
+          }
+        }
+        runStart += run.length;
+      }
+    }
+    if (from < kInnerCellCount) {
+      check();
+    }
+  }
+
+  // Paints the pixels that the box at `place` keeps in its cell's colour, and the corners that
+  // a later diagonal box covers in that box's colour.
+  void paintShowingPart(std::uint8_t* pixels, const CellGrid& grid, int place) {
+    const ShowingPart part = showing_[place];
+    const std::int16_t colour = grid.cells[kRingPlaces.cellAt[place]];
+    std::uint8_t* topLeft = pixels + part.topLeft;
+    paintPartOfBox(topLeft, part.width, part.rows, colourBytes(colour));
+    if (part.coveredCorner != 0) [[unlikely]] {
+      paintCoveredCorners(topLeft, grid, place);
+    }
+  }
+  void paintCoveredCorners(std::uint8_t* topLeft, const CellGrid& grid, int place) const;
+
+  // Sets changed_ to 1 where an inner cell's colour is not the one shown; returns how many.
+  int findChanges(const CellGrid& grid);
+  // The changed cells of a run, in the run's order.
+  RunMask rowRunChanges(const RingRun& run) const;
+  RunMask columnRunChanges(const RingRun& run) const;
+  void takeColours(const CellGrid& grid);
+
+  GridLayout layout_;
+  std::array<ShowingPart, kInnerCellCount> showing_{};  // by place
+  // The colour shown by each cell's box, as the low four bits of a cell value.
+  std::array<std::int16_t, kGridSize * kGridSize> colours_{};
+  // Room after the last cell for the eight-byte reads of the last row run.
+  std::array<std::uint8_t, kGridSize * kGridSize + 8> changed_{};
+  std::uint64_t clears_;
+  bool known_ = false;
+  int fullToGo_ = 0;
+};
+
+}  // namespace ruitvlk
