@@ -127,10 +127,13 @@ TEST_P(RecordedWindow, ReplaysToTheScreenshotOfThePauseAndToTheEnd) {
       << program_->errors();
 
   const std::string recorded = fileText(session);
-  const std::optional<long> pausePass = lastPassOf(recorded, "key", "p");
+  // The pause is in the pass whose key poll took "p": the pass in which "p" reached the queue,
+  // or a later one when other keys were still waiting there (a slow machine).
+  const std::optional<long> pKeyPass = lastPassOf(recorded, "key", "p");
+  const std::optional<long> pausePass = lastPassOf(recorded, "wait", "space");
   const std::optional<long> endPass = lastPassOf(recorded, "end", "space");
-  ASSERT_TRUE(pausePass && endPass) << recorded;
-  EXPECT_TRUE(lastPassOf(recorded, "wait", "space") == pausePass) << recorded;
+  ASSERT_TRUE(pKeyPass && pausePass && endPass) << recorded;
+  EXPECT_GE(*pausePass, *pKeyPass) << recorded;
 
   const fs::path replayed = directory / "replayed.png";
   const fs::path state = directory / "state.json";
