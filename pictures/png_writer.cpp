@@ -94,9 +94,15 @@ bool writeIndexedPng(const std::string& path, int width, int height,
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, keepPngErrorAndJump, dropPngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   const bool encoded = info != nullptr && encode(png, info, file, image);
+  const int writeError = errno;
   png_destroy_write_struct(&png, &info);
 
-  std::string failure = encoded ? "" : sink.text();
+  // A write that the system refused (a full disk) says why in the system's words, which tell
+  // the user more than libpng's "Write Error".
+  std::string failure;
+  if (!encoded) {
+    failure = std::ferror(file) != 0 && writeError != 0 ? std::strerror(writeError) : sink.text();
+  }
   // Closing flushes the last buffered bytes, so a full disk may show only here.
   if (std::fclose(file) != 0 && failure.empty()) {
     failure = std::strerror(errno);

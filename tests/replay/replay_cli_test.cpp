@@ -160,6 +160,9 @@ TEST_F(ReplayCli, AFullDiskGetsOneLineStatusTwoAndLeavesEarlierFilesAsTheyWere) 
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
   EXPECT_EQ(run.stderrText.rfind("ruitvlk-replay: ", 0), 0u) << run.stderrText;
+  // It names the file the user asked for, and the system's reason.
+  EXPECT_EQ(run.stderrText, "ruitvlk-replay: cannot write " + (disk / "screen.png").string() +
+                                ": No space left on device\n");
   EXPECT_EQ(readFile(state), earlier);
   std::vector<std::string> left;
   for (const fs::directory_entry& entry : fs::directory_iterator(disk)) {

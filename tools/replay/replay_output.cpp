@@ -85,6 +85,13 @@ std::optional<std::string> writeOutputs(const ReplayOptions& options, const Repl
   }
   if (error) {
     discardStaged();
+    // The user named the final paths; the staged files beside them are this tool's business.
+    for (const auto& [partial, path] : staged) {
+      for (std::size_t at = error->find(partial); at != std::string::npos;
+           at = error->find(partial, at + path.size())) {
+        error->replace(at, partial.size(), path);
+      }
+    }
     return error;
   }
   for (const auto& [partial, path] : staged) {
