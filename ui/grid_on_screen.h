@@ -33,10 +33,12 @@ class GridOnScreen {
   // Until the screen is cleared or a grid drawn in full, nothing is known of what it shows.
   GridOnScreen(const Screen& screen, const GridLayout& layout);
 
-  // Beyond this many changed boxes the full drawing, box by box, costs less.
+  // Beyond this many changed boxes the search for them costs more than it saves: every box
+  // is drawn.
   static constexpr int kManyChanges = 5000;
-  // From this many changed boxes on, painting the whole area line by line costs less.
-  static constexpr int kLinesFrom = 1500;
+  // From this many changed boxes on, painting the whole area line by line (about 22 us) costs
+  // less than painting their parts (about 7 ns a box).
+  static constexpr int kLinesFrom = 3000;
   static constexpr int kLookEvery = 8;
 
   // Leaves the screen as drawGrid does. beforeBox(box, restore), the break check, runs before

@@ -194,7 +194,7 @@ TEST_F(GridScreens, ABreakWhilePaintingOnlyChangedBoxesLeavesTheReferencesScreen
     const char* name;
     int changedCells;  // below 0: the grid the sweep makes
   };
-  for (const Kind kind : {Kind{"busy", -1}, Kind{"some", 2500}, Kind{"resting", 3}}) {
+  for (const Kind kind : {Kind{"busy", -1}, Kind{"some", 4500}, Kind{"resting", 3}}) {
     for (int trial = 0; trial < 24; ++trial) {
       std::vector<CellGrid> grids = sweptGrids(randomNumbers_, 3);
       if (kind.changedCells >= 0) {
