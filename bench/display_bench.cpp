@@ -6,6 +6,7 @@
 #include "tests/reference/reference_drawing.h"
 #include "ui/control_panel.h"
 #include "ui/grid_drawing.h"
+#include "ui/grid_scanlines.h"
 
 namespace ruitvlk::bench {
 namespace {
@@ -27,6 +28,18 @@ void referenceGridDrawing(benchmark::State& st) {
   for (auto _ : st) {
     reference::referenceDrawGrid(console.screen(), state.grid,
                                  [check = console.stepCheck()](int) { check(); });
+    benchmark::ClobberMemory();
+  }
+}
+
+// The grid area painted line by line from the cells' colours, without the checks.
+void gridLines(benchmark::State& st) {
+  BenchConsole bench;
+  Console& console = bench.console();
+  const AutomatonState state = realisticState('a');
+  GridScanlines lines(bench.layout());
+  for (auto _ : st) {
+    lines.paint(console.screen().framebuffer().pixels.data(), state.grid);
     benchmark::ClobberMemory();
   }
 }
@@ -57,6 +70,7 @@ void panelUnchanged(benchmark::State& st) {
 
 BENCHMARK(gridDrawing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(referenceGridDrawing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(gridLines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(panel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(panelUnchanged)->Unit(benchmark::kMicrosecond);
 

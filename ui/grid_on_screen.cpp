@@ -58,7 +58,7 @@ RunMask reversed(const RunMask& mask, int length) {
 }  // namespace
 
 GridOnScreen::GridOnScreen(const Screen& screen, const GridLayout& layout)
-    : layout_(layout), clears_(screen.clearCount()) {
+    : layout_(layout), lines_(layout), clears_(screen.clearCount()) {
   if (!layout.sharesEdges()) {
     return;
   }

@@ -15,6 +15,7 @@
 #include "engine/ring_places.h"
 #include "ui/box_parts.h"
 #include "ui/grid_drawing.h"
+#include "ui/grid_scanlines.h"
 
 namespace ruitvlk {
 
@@ -32,8 +33,12 @@ class GridOnScreen {
   // Until the screen is cleared or a grid drawn in full, nothing is known of what it shows.
   GridOnScreen(const Screen& screen, const GridLayout& layout);
 
-  // Beyond this many changed boxes the full drawing, box by box, costs less.
+  // Beyond this many changed boxes the search for them costs more than it saves: every box
+  // is drawn.
   static constexpr int kManyChanges = 5000;
+  // From this many changed boxes on, painting the whole area line by line (about 22 us) costs
+  // less than painting their parts (about 7 ns a box).
+  static constexpr int kLinesFrom = 3000;
   static constexpr int kLookEvery = 8;
 
   // Leaves the screen as drawGrid does. beforeBox(box, restore), the break check, runs before
@@ -68,7 +73,12 @@ class GridOnScreen {
       return;
     }
     known_ = false;
-    drawChanges(console, grid, beforeBox);
+    if (changes >= kLinesFrom && lines_.usable()) {
+      drawChanges<false>(console, grid, beforeBox);
+      lines_.paint(console.screen().framebuffer().pixels.data(), grid);
+    } else {
+      drawChanges<true>(console, grid, beforeBox);
+    }
     takeColours(grid);
     known_ = true;
   }
@@ -87,23 +97,37 @@ class GridOnScreen {
   template <class BeforeBox>
   void drawAll(Console& console, const CellGrid& grid, BeforeBox& beforeBox) {
     known_ = false;
-    drawGrid(console, layout_, grid, [&](int box) { beforeBox(box, [] {}); });
+    if (lines_.usable()) {
+      // Every box has its check, all before the painting: a break at a box repaints the
+      // boxes before it as drawGrid would have.
+      for (int place = 0; place < kInnerCellCount; ++place) {
+        beforeBox(place, [&] { restoreBefore(console, grid, place); });
+      }
+      lines_.paint(console.screen().framebuffer().pixels.data(), grid);
+    } else {
+      drawGrid(console, layout_, grid, [&](int box) { beforeBox(box, [] {}); });
+    }
     if (layout_.sharesEdges()) {
       takeColours(grid);
       known_ = true;
     }
   }
 
-  template <class BeforeBox>
+  // The boxes before `before` painted as drawGrid paints them.
+  static void restoreBefore(Console& console, const CellGrid& grid, int before) {
+    for (int place = 0; place < before; ++place) {
+      fillCellBox(console, grid, kRingPlaces.cellAt[place]);
+    }
+  }
+
+  // The checks of the changed boxes in ring order, each box painted after its check when
+  // kPaint; otherwise the caller paints them all after the last check.
+  template <bool kPaint, class BeforeBox>
   void drawChanges(Console& console, const CellGrid& grid, BeforeBox& beforeBox) {
     std::uint8_t* pixels = console.screen().framebuffer().pixels.data();
     int from = 0;  // the first box not yet passed
     auto check = [&] {
-      beforeBox(from, [&, before = from] {
-        for (int place = 0; place < before; ++place) {
-          fillCellBox(console, grid, kRingPlaces.cellAt[place]);
-        }
-      });
+      beforeBox(from, [&, before = from] { restoreBefore(console, grid, before); });
     };
     int runStart = 0;
     for (int r = kInnermostRing; r >= kOutermostInnerRing; --r) {
@@ -113,7 +137,9 @@ class GridOnScreen {
           for (std::uint64_t bits = mask.words[w]; bits != 0; bits &= bits - 1) {
             const int box = runStart + 64 * w + std::countr_zero(bits);
             check();
-            paintShowingPart(pixels, grid, box);
+            if constexpr (kPaint) {
+              paintShowingPart(pixels, grid, box);
+            }
             from = box + 1;
           }
         }
@@ -146,6 +172,7 @@ class GridOnScreen {
   void takeColours(const CellGrid& grid);
 
   GridLayout layout_;
+  GridScanlines lines_;
   std::array<ShowingPart, kInnerCellCount> showing_{};  // by place
   // The colour shown by each cell's box, as the low four bits of a cell value.
   std::array<std::int16_t, kGridSize * kGridSize> colours_{};

@@ -188,23 +188,32 @@ int breakAtBox(Console& console, BreakRequest& request, int at, Draw draw) {
 }
 
 TEST_F(GridScreens, ABreakWhilePaintingOnlyChangedBoxesLeavesTheReferencesScreen) {
-  for (const bool resting : {false, true}) {
+  // A busy sweep, then the same grid once more but for some cells (a band of changes drawn
+  // line by line after all the checks), or for a few (the changed boxes alone).
+  struct Kind {
+    const char* name;
+    int changedCells;  // below 0: the grid the sweep makes
+  };
+  for (const Kind kind : {Kind{"busy", -1}, Kind{"some", 4500}, Kind{"resting", 3}}) {
     for (int trial = 0; trial < 24; ++trial) {
       std::vector<CellGrid> grids = sweptGrids(randomNumbers_, 3);
-      if (resting) {
-        // The same grid once more, but for a few cells.
+      if (kind.changedCells >= 0) {
         grids[2] = grids[1];
-        for (int i = 0; i < trial % 4; ++i) {
+        for (int i = 0; i < kind.changedCells * (trial % 4) / 3; ++i) {
           grids[2].at(std::uniform_int_distribution<int>(1, 100)(randomNumbers_),
-                      std::uniform_int_distribution<int>(1, 100)(randomNumbers_)) = 9;
+                      std::uniform_int_distribution<int>(1, 100)(randomNumbers_)) =
+              static_cast<std::int16_t>(std::uniform_int_distribution<int>(0, 15)(randomNumbers_));
         }
       }
       console_->clearScreen();
       reference_.clear();
       GridOnScreen shown(console_->screen(), layout_);
-      for (int i = 0; i < 2; ++i) {
-        shown.draw(*console_, grids[i], [](int, auto&&) {});
-        reference::referenceDrawGrid(reference_, grids[i], [](int) {});
+      // After the busy first drawing the next ones are drawn in full without looking for
+      // changes: drawing grids[1] that often again leaves grids[2] to the search.
+      for (int i = 0; i <= GridOnScreen::kLookEvery; ++i) {
+        const CellGrid& grid = grids[i == 0 ? 0 : 1];
+        shown.draw(*console_, grid, [](int, auto&&) {});
+        reference::referenceDrawGrid(reference_, grid, [](int) {});
       }
       const int at = std::uniform_int_distribution<int>(0, kInnerCellCount - 1)(randomNumbers_);
       const int actedAt = breakAtBox(*console_, breakRequest_, at,
@@ -220,8 +229,8 @@ TEST_F(GridScreens, ABreakWhilePaintingOnlyChangedBoxesLeavesTheReferencesScreen
         reference_.writeText("*Break*", false);
       }
       ASSERT_GE(actedAt, at);
-      ASSERT_TRUE(sameScreens()) << (resting ? "resting" : "busy") << ", break for box " << at
-                                 << " acted on at " << actedAt;
+      ASSERT_TRUE(sameScreens()) << kind.name << ", break for box " << at << " acted on at "
+                                 << actedAt;
     }
   }
 }
