@@ -16,7 +16,8 @@ constexpr const char* kTarget = "replay command line";
 
 void checkOptions(const ruitvlk::replay::ReplayOptions& options) {
   using ruitvlk::broken;
-  if (options.help) {
+  // --help and --version print their text and end: nothing of the run is looked at.
+  if (options.help || options.version) {
     return;
   }
   if (options.build != 1 && options.build != 2) {
