@@ -225,8 +225,9 @@ std::variant<ReplayOptions, std::string> parseReplayOptions(const std::vector<st
       return "--session gives the build, clock and keys itself, so " +
              std::string(line.sessionOptionsGiven.front()) + " does not go with it";
     }
+    // The refusal names the path as given, which may hold any character.
     if (auto refused = readSession(line.sessionPath, line.passesGiven, options)) {
-      return *refused;
+      return printableText(*refused);
     }
     return options;
   }
