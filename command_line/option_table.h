@@ -3,6 +3,7 @@
 // written once.
 #pragma once
 
+#include <charconv>
 #include <functional>
 #include <optional>
 #include <span>
@@ -36,6 +37,18 @@ std::string printableText(std::string_view text);
 // "usage: <program> [--a X] [--b]...", the description, then one aligned line per option.
 std::string usageText(std::string_view program, std::string_view description,
                       std::span<const CommandOption> table);
+
+// The number that the whole of `text` spells, in decimal, with no sign for an unsigned type;
+// nothing for an empty text, anything more, or a value out of the type's range.
+template <class Number>
+std::optional<Number> parseWholeNumber(std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
 
 // An option without a value that sets `asked`.
 CommandOption flagOption(std::string_view name, std::string help, bool& asked,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <sstream>
 
 #include "builds/clock.h"
@@ -25,16 +24,6 @@ constexpr std::array<MomentWord, 4> kMomentWords{{
     {KeyMoment::Wait, "wait"},
     {KeyMoment::Resumed, "resumed"},
 }};
-
-template <class Number>
-std::optional<Number> parseNumber(std::string_view text) {
-  Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 std::optional<EndReason> endReasonForName(std::string_view name) {
   for (const EndReason reason : {EndReason::Space, EndReason::Break, EndReason::Script}) {
@@ -153,7 +142,7 @@ class SessionReader {
     if (sawBuild_ && session_.build != 2) {
       return "build 1 reads a clock, not ticks";
     }
-    const auto ticks = parseNumber<std::uint32_t>(value);
+    const auto ticks = parseWholeNumber<std::uint32_t>(value);
     if (!ticks || *ticks >= kTicksPerDay) {
       return "the ticks must be a whole number from 0 to " + std::to_string(kTicksPerDay - 1) +
              ", not '" + std::string(value) + "'";
@@ -174,7 +163,7 @@ class SessionReader {
     if (session_.interruptAfterPass) {
       return "a second sigint line";
     }
-    const auto pass = parseNumber<long>(value);
+    const auto pass = parseWholeNumber<long>(value);
     if (!pass || *pass < 0) {
       return "sigint needs a pass number of at least 0, not '" + std::string(value) + "'";
     }
@@ -185,7 +174,7 @@ class SessionReader {
 
   std::optional<std::string> endLine(std::string_view rest) {
     const auto space = rest.find(' ');
-    const auto pass = parseNumber<long>(rest.substr(0, space));
+    const auto pass = parseWholeNumber<long>(rest.substr(0, space));
     const auto reason =
         space == std::string_view::npos ? std::nullopt : endReasonForName(rest.substr(space + 1));
     if (!pass || *pass < 0 || !reason) {

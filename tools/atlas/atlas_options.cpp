@@ -1,7 +1,6 @@
 #include "tools/atlas/atlas_options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -10,15 +9,6 @@
 
 namespace ruitvlk::atlas {
 namespace {
-
-std::optional<long> wholeNumber(const std::string& text) {
-  long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 constexpr std::string_view kDescription =
     "Runs all 4,096 rules (8 case letters x 512 table settings) headless from start-up, each\n"
@@ -49,7 +39,7 @@ std::vector<CommandOption> optionTable(AtlasOptions& options) {
        }},
       {"--sweeps", "N", "sweeps per rule, from 10 (default 1000)",
        [&options](const std::string& value) -> Refusal {
-         const auto sweeps = wholeNumber(value);
+         const auto sweeps = parseWholeNumber<long>(value);
          if (!sweeps || *sweeps < kMostKeys || *sweeps > kMostSweeps) {
            return "--sweeps must be a whole number from " + std::to_string(kMostKeys) + " to " +
                   std::to_string(kMostSweeps) + ", not '" + value + "'";
@@ -59,7 +49,7 @@ std::vector<CommandOption> optionTable(AtlasOptions& options) {
        }},
       {"--jobs", "J", "threads, 1 to " + std::to_string(kMostJobs) + " (default: one per core)",
        [&options](const std::string& value) -> Refusal {
-         const auto jobs = wholeNumber(value);
+         const auto jobs = parseWholeNumber<long>(value);
          if (!jobs || *jobs < 1 || *jobs > kMostJobs) {
            return "--jobs must be a whole number from 1 to " + std::to_string(kMostJobs) +
                   ", not '" + value + "'";

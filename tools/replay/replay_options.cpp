@@ -1,7 +1,6 @@
 #include "tools/replay/replay_options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -11,20 +10,6 @@
 #include "session/clock_text.h"
 
 namespace ruitvlk::replay {
-
-namespace {
-
-template <class Number>
-std::optional<Number> parseNumber(std::string_view text) {
-  Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || text.empty()) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-}  // namespace
 
 std::variant<std::vector<ScriptedKey>, std::string> parseKeyScript(const std::string& script) {
   std::vector<ScriptedKey> keys;
@@ -74,7 +59,7 @@ std::function<std::optional<std::string>(const std::string&)> numberInto(Number&
                                                                          std::string_view name,
                                                                          Number low, Number high) {
   return [&target, name, low, high](const std::string& value) -> std::optional<std::string> {
-    const auto number = parseNumber<Number>(value);
+    const auto number = parseWholeNumber<Number>(value);
     if (!number || *number < low || *number > high) {
       return std::string(name) + " must be a whole number from " + std::to_string(low) + " to " +
              std::to_string(high) + ", not '" + value + "'";
@@ -115,7 +100,7 @@ std::vector<CommandOption> optionTable(CommandLine& line) {
        "0 <= T < " +
            std::to_string(kTicksPerDay),
        [&options, givenBesideSession](const std::string& value) -> Refusal {
-         const auto ticks = parseNumber<std::uint32_t>(value);
+         const auto ticks = parseWholeNumber<std::uint32_t>(value);
          if (!ticks || *ticks >= kTicksPerDay) {
            return "--ticks must be a whole number from 0 to " + std::to_string(kTicksPerDay - 1) +
                   ", not '" + value + "'";
@@ -147,7 +132,7 @@ std::vector<CommandOption> optionTable(CommandLine& line) {
       {"--passes", "N", "stop at the end of display pass N (default 1)",
        [&options, &line](const std::string& value) -> Refusal {
          line.passesGiven = true;
-         const auto passes = parseNumber<long>(value);
+         const auto passes = parseWholeNumber<long>(value);
          if (!passes || *passes < 1) {
            return "--passes must be a whole number of at least 1, not '" + value + "'";
          }

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -75,15 +74,13 @@ std::vector<CommandOption> optionTable(WindowOptions& options) {
        "at most N generations a second, 1 <= N <= " + std::to_string(GenerationPacer::kMaxRate) +
            "\n(default: as fast as the machine runs)",
        [&options](const std::string& value) -> Refusal {
-         int rate = 0;
-         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), rate);
-         if (value.empty() || error != std::errc{} || end != value.data() + value.size() ||
-             rate < GenerationPacer::kMinRate || rate > GenerationPacer::kMaxRate) {
+         const auto rate = parseWholeNumber<int>(value);
+         if (!rate || *rate < GenerationPacer::kMinRate || *rate > GenerationPacer::kMaxRate) {
            return "--rate must be a whole number from " +
                   std::to_string(GenerationPacer::kMinRate) + " to " +
                   std::to_string(GenerationPacer::kMaxRate) + ", not '" + value + "'";
          }
-         options.rate = rate;
+         options.rate = *rate;
          return std::nullopt;
        }},
       helpOption(options.help),
