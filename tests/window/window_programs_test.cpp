@@ -20,7 +20,13 @@ class BothPrograms : public WindowSession, public ::testing::WithParamInterface<
 
 TEST_P(BothPrograms, StartUpShowsThePanelAndAPaintedGrid) {
   ASSERT_NO_FATAL_FAILURE(start(GetParam()));
-  const std::optional<Framebuffer> shown = screen();
+  // The title shows before the first sweep's boxes are painted, and a slow (sanitized)
+  // build may be seen in between; so wait for the painted grid.
+  const auto painted = [](const Framebuffer& s) {
+    const std::set<int> grid = gridColours(s);
+    return grid.contains(0) && grid.contains(3);
+  };
+  const std::optional<Framebuffer> shown = waitForScreen(painted, "a painted grid");
   ASSERT_TRUE(shown);
   EXPECT_EQ(inkColours(*shown, 1, 15), std::set<int>{13}) << "title";
   EXPECT_TRUE(showsText(*shown, 1, "||Ruitvlakker||", 13));
@@ -33,7 +39,6 @@ TEST_P(BothPrograms, StartUpShowsThePanelAndAPaintedGrid) {
   // Right after the seeding live cells have colour 3, the lowest On entry's; the first
   // sweeps may add the colour 9 of entry 6.
   const std::set<int> grid = gridColours(*shown);
-  EXPECT_TRUE(grid.contains(0) && grid.contains(3)) << "the grid is not painted";
   EXPECT_TRUE(std::includes(std::set<int>{0, 3, 9}.begin(), std::set<int>{0, 3, 9}.end(),
                             grid.begin(), grid.end()));
 
