@@ -33,12 +33,10 @@ class GridOnScreen {
   // Until the screen is cleared or a grid drawn in full, nothing is known of what it shows.
   GridOnScreen(const Screen& screen, const GridLayout& layout);
 
-  // Beyond this many changed boxes the search for them costs more than it saves: every box
-  // is drawn.
-  static constexpr int kManyChanges = 5000;
   // From this many changed boxes on, painting the whole area line by line (about 22 us) costs
-  // less than painting their parts (about 7 ns a box).
-  static constexpr int kLinesFrom = 3000;
+  // less than painting their parts (about 7 ns a box). Then the checks of every box, in a
+  // loop that does nothing else, cost less than finding the changed ones in ring order.
+  static constexpr int kManyChanges = 3000;
   static constexpr int kLookEvery = 8;
 
   // Leaves the screen as drawGrid does. beforeBox(box, restore), the break check, runs before
@@ -67,18 +65,13 @@ class GridOnScreen {
       beforeBox(0, [] {});
       return;
     }
-    if (changes > kManyChanges) {
+    if (changes >= kManyChanges) {
       fullToGo_ = kLookEvery - 1;
       drawAll(console, grid, beforeBox);
       return;
     }
     known_ = false;
-    if (changes >= kLinesFrom && lines_.usable()) {
-      drawChanges<false>(console, grid, beforeBox);
-      lines_.paint(console.screen().framebuffer().pixels.data(), grid);
-    } else {
-      drawChanges<true>(console, grid, beforeBox);
-    }
+    drawChanges(console, grid, beforeBox);
     takeColours(grid);
     known_ = true;
   }
@@ -120,9 +113,8 @@ class GridOnScreen {
     }
   }
 
-  // The checks of the changed boxes in ring order, each box painted after its check when
-  // kPaint; otherwise the caller paints them all after the last check.
-  template <bool kPaint, class BeforeBox>
+  // The changed boxes in ring order, each painted after its check.
+  template <class BeforeBox>
   void drawChanges(Console& console, const CellGrid& grid, BeforeBox& beforeBox) {
     std::uint8_t* pixels = console.screen().framebuffer().pixels.data();
     int from = 0;  // the first box not yet passed
@@ -137,9 +129,7 @@ class GridOnScreen {
           for (std::uint64_t bits = mask.words[w]; bits != 0; bits &= bits - 1) {
             const int box = runStart + 64 * w + std::countr_zero(bits);
             check();
-            if constexpr (kPaint) {
-              paintShowingPart(pixels, grid, box);
-            }
+            paintShowingPart(pixels, grid, box);
             from = box + 1;
           }
         }
