@@ -13,11 +13,12 @@ CORE = ["engine", "console"]
 # folder -> project folders it may include (its own is always allowed)
 PROJECT = {
     "engine": [],
+    "kernels": [],
     "console": [],
     "command_line": [],
     "builds": ["console"],
     "pictures": ["console"],
-    "ui": CORE,
+    "ui": CORE + ["kernels"],
     "session": CORE + ["ui", "builds", "command_line"],
     "window": ["console", "pictures"],
     "window/sdl": CORE + ["ui", "window", "command_line", "session", "builds"],

@@ -33,7 +33,7 @@ class GridOnScreen {
   // Until the screen is cleared or a grid drawn in full, nothing is known of what it shows.
   GridOnScreen(const Screen& screen, const GridLayout& layout);
 
-  // From this many changed boxes on, painting the whole area line by line (about 22 us) costs
+  // From this many changed boxes on, painting the whole area line by line (about 15 us) costs
   // less than painting their parts (about 7 ns a box). Then the checks of every box, in a
   // loop that does nothing else, cost less than finding the changed ones in ring order.
   static constexpr int kManyChanges = 3000;

@@ -2,15 +2,61 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <span>
 
 namespace ruitvlk {
+namespace {
+
+constexpr std::uint16_t kNobody = 0xFFFF;
+
+// The chunk that gives the sixteen pixels whose owners are `owners`: the cells of the grid
+// row with the lower index are read from `low` on, those of the other one from `high` on.
+// Nothing when the owners span more than two grid rows, or more than eight columns of one.
+std::optional<LineChunk> chunkFor(const std::uint16_t* owners, int column) {
+  const auto [lowest, highest] = std::minmax_element(owners, owners + 16);
+  const int lowRow = *lowest / kGridSize;
+  const int highRow = *highest / kGridSize;
+  if (highRow - lowRow > 1) {
+    return std::nullopt;
+  }
+  // The first column of each row's cells.
+  int start[2] = {kGridSize, kGridSize};
+  for (int i = 0; i < 16; ++i) {
+    int& first = start[owners[i] / kGridSize - lowRow];
+    first = std::min(first, owners[i] % kGridSize);
+  }
+  LineChunk chunk{};
+  chunk.low = static_cast<std::uint16_t>(lowRow * kGridSize + start[0]);
+  chunk.high =
+      highRow == lowRow ? chunk.low : static_cast<std::uint16_t>(highRow * kGridSize + start[1]);
+  chunk.column = static_cast<std::uint16_t>(column);
+  for (int i = 0; i < 16; ++i) {
+    const int upper = owners[i] / kGridSize - lowRow;
+    const int offset = owners[i] - (upper == 0 ? chunk.low : chunk.high);
+    if (offset > 7) {
+      return std::nullopt;
+    }
+    chunk.picks[i] = static_cast<std::uint8_t>(8 * upper + offset);
+  }
+  return chunk;
+}
+
+// out[i] = the low four bits of cells[i], the colour that a cell's box shows. Told that the
+// arrays do not overlap, the compiler does it in vector steps.
+void takeColours(const std::int16_t* __restrict cells, std::uint8_t* __restrict out) {
+  for (int i = 0; i < kGridSize * kGridSize; ++i) {
+    out[i] = static_cast<std::uint8_t>(cells[i] & 0x0F);
+  }
+}
+
+}  // namespace
 
 GridScanlines::GridScanlines(const GridLayout& layout) {
   if (!layout.sharesEdges()) {
     return;
   }
   // The owner of each pixel: the last box in ring order that covers it.
-  constexpr std::uint16_t kNobody = 0xFFFF;
   std::vector<std::uint16_t> owner(kScreenWidth * kScreenHeight, kNobody);
   int left = kScreenWidth, right = 0, top = kScreenHeight, bottom = 0;
   for (int place = 0; place < kInnerCellCount; ++place) {
@@ -30,45 +76,45 @@ GridScanlines::GridScanlines(const GridLayout& layout) {
   left_ = left;
   width_ = right - left;
   top_ = top;
+  if (width_ < 16) {
+    return;
+  }
   for (int y = top; y < bottom; ++y) {
     const std::uint16_t* row = owner.data() + y * kScreenWidth + left;
     if (std::find(row, row + width_, kNobody) != row + width_) {
       return;
     }
     if (y > top && std::equal(row, row + width_, row - kScreenWidth)) {
-      rowStart_.push_back(kRepeat);
+      rows_.push_back({0, 0});
       continue;
     }
-    rowStart_.push_back(static_cast<int>(segments_.size()));
-    for (int x = 0; x < width_; ++x) {
-      if (x == 0 || row[x] != row[x - 1]) {
-        segments_.push_back({row[x], static_cast<std::uint16_t>(x)});
+    const int first = static_cast<int>(chunks_.size());
+    // Whole chunks from the left; the last one ends at the right edge, over part of the one
+    // before if need be, which it paints again the same.
+    for (int x = 0; x < width_; x += 16) {
+      const int column = std::min(x, width_ - 16);
+      const std::optional<LineChunk> chunk = chunkFor(row + column, column);
+      if (!chunk) {
+        return;
       }
+      chunks_.push_back(*chunk);
     }
-    segments_.push_back({0, static_cast<std::uint16_t>(width_)});
+    rows_.push_back({first, static_cast<int>(chunks_.size()) - first});
   }
-  line_.resize(static_cast<std::size_t>(width_) + 8);
+  colours_.resize(kGridSize * kGridSize + 8);
   usable_ = true;
 }
 
 void GridScanlines::paint(std::uint8_t* pixels, const CellGrid& grid) {
-  // Byte stores may alias anything in memory, so what the loops read stays in locals.
-  std::uint8_t* line = line_.data();
-  const std::int16_t* cells = grid.cells.data();
-  const Segment* segments = segments_.data();
-  const int width = width_;
+  std::uint8_t* colours = colours_.data();
+  takeColours(grid.cells.data(), colours);
   std::uint8_t* row = pixels + top_ * kScreenWidth + left_;
-  for (const int start : rowStart_) {
-    if (start != kRepeat) {
-      // Segments are at least one pixel wide and at most eight: each 8-byte store is cut
-      // back by the next one, the last one by the sentinel's room at the line's end.
-      for (const Segment* s = segments + start; s->column < width; ++s) {
-        const std::uint64_t colour =
-            static_cast<std::uint64_t>(cells[s->cell] & 0x0F) * 0x0101010101010101u;
-        std::memcpy(line + s->column, &colour, sizeof colour);
-      }
+  for (const RowPlan& plan : rows_) {
+    if (plan.count == 0) {
+      std::memcpy(row, row - kScreenWidth, static_cast<std::size_t>(width_));
+    } else {
+      buildLine(std::span(chunks_).subspan(plan.first, plan.count), colours, row);
     }
-    std::memcpy(row, line, static_cast<std::size_t>(width));
     row += kScreenWidth;
   }
 }

@@ -1,0 +1,32 @@
+// On x86-64 the picking is one SSSE3 byte shuffle a chunk; the plain form serves the rare
+// processor without SSSE3, which the baseline instruction set does not promise.
+#include <immintrin.h>
+
+#include "kernels/line_chunks.h"
+
+namespace ruitvlk {
+namespace {
+
+[[gnu::target("ssse3")]] void buildLineSsse3(std::span<const LineChunk> chunks,
+                                             const std::uint8_t* colours, std::uint8_t* line) {
+  for (const LineChunk& chunk : chunks) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(colours + chunk.low));
+    const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(colours + chunk.high));
+    const __m128i picks = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk.picks.data()));
+    const __m128i pixels = _mm_shuffle_epi8(_mm_unpacklo_epi64(low, high), picks);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + chunk.column), pixels);
+  }
+}
+
+}  // namespace
+
+void buildLine(std::span<const LineChunk> chunks, const std::uint8_t* colours, std::uint8_t* line) {
+  static const bool kHasSsse3 = __builtin_cpu_supports("ssse3");
+  if (kHasSsse3) {
+    buildLineSsse3(chunks, colours, line);
+  } else {
+    buildLinePlain(chunks, colours, line);
+  }
+}
+
+}  // namespace ruitvlk

@@ -1,0 +1,52 @@
+// The line builder of this processor picks the same bytes as the plain form, which is what
+// the picking means.
+#include "kernels/line_chunks.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace ruitvlk {
+namespace {
+
+TEST(LineChunks, PicksEightBytesFromLowAndEightFromHigh) {
+  std::vector<std::uint8_t> colours(40);
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = static_cast<std::uint8_t>(i);
+  }
+  const LineChunk chunk{{15, 0, 7, 8, 1, 1, 9, 14, 3, 3, 3, 10, 2, 11, 12, 13}, 4, 30, 2};
+  std::vector<std::uint8_t> line(20, 0xEE);
+  buildLine(std::span(&chunk, 1), colours.data(), line.data());
+  const std::vector<std::uint8_t> expected{0xEE, 0xEE, 37, 4,  11, 30, 5,  5,  31,   36,
+                                           7,    7,    7,  32, 6,  33, 34, 35, 0xEE, 0xEE};
+  EXPECT_EQ(line, expected);
+}
+
+TEST(LineChunks, ThisProcessorsFormBuildsWhatThePlainFormBuilds) {
+  std::mt19937 random(7);
+  std::vector<std::uint8_t> colours(1000);
+  for (std::uint8_t& colour : colours) {
+    colour = static_cast<std::uint8_t>(random() % 16);
+  }
+  for (int trial = 0; trial < 50; ++trial) {
+    std::vector<LineChunk> chunks(1 + random() % 40);
+    for (LineChunk& chunk : chunks) {
+      for (std::uint8_t& pick : chunk.picks) {
+        pick = static_cast<std::uint8_t>(random() % 16);
+      }
+      chunk.low = static_cast<std::uint16_t>(random() % (colours.size() - 7));
+      chunk.high = static_cast<std::uint16_t>(random() % (colours.size() - 7));
+      // Chunks may overlap, as the last of a line does: the later one wins in both forms.
+      chunk.column = static_cast<std::uint16_t>(random() % 600);
+    }
+    std::vector<std::uint8_t> fast(616, 0);
+    std::vector<std::uint8_t> plain(616, 0);
+    buildLine(chunks, colours.data(), fast.data());
+    buildLinePlain(chunks, colours.data(), plain.data());
+    ASSERT_EQ(fast, plain) << "trial " << trial;
+  }
+}
+
+}  // namespace
+}  // namespace ruitvlk
