@@ -94,28 +94,31 @@ int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLooku
   constexpr int kStep = kDy * kGridSize;
   // Run 2 goes up the right column, run 4 down the left one: the inner side is -1 or +1.
   constexpr int kInner = -kDy;
-  auto sides = [&](int i) {
-    return unsigned{live[i - kInner]} + (cells[i + kInner] > 0 ? 1u : 0u);
+  // The cell and its liveness move together, so that every read is at a fixed distance.
+  const int y = run.y + kDy * from;
+  std::int16_t* cell = cells + CellGrid::index(run.x, y);
+  const std::uint8_t* alive = live.data() + CellGrid::index(run.x, y);
+  auto sides = [&](int at) {
+    return unsigned{alive[at - kInner]} + (cell[at + kInner] > 0 ? 1u : 0u);
   };
   // x * y is odd where both are; along a column y alternates.
-  const int y = run.y + kDy * from;
   const unsigned oddToggle = (run.x & 1) != 0 ? SweepLookup::kOddKey : 0;
   unsigned oddKey = (y & 1) != 0 ? oddToggle : 0;
-  int i = CellGrid::index(run.x, y);
-  unsigned sidesBehind = sides(i - kStep);
-  unsigned sidesHere = sides(i);
-  unsigned behindLive = cells[i - kStep] > 0 ? 1 : 0;
+  unsigned sidesBehind = sides(-kStep);
+  unsigned sidesHere = sides(0);
+  unsigned behindLive = cell[-kStep] > 0 ? 1 : 0;
   int n = run.length - from;
   do {
-    const unsigned sidesAhead = sides(i + kStep);
+    const unsigned sidesAhead = sides(kStep);
     const unsigned key =
-        oddKey + SweepLookup::key(sidesBehind + sidesAhead, sidesHere + live[i + kStep]);
-    cells[i] = lookup.value(key, behindLive);
+        oddKey + SweepLookup::key(sidesBehind + sidesAhead, sidesHere + alive[kStep]);
+    *cell = lookup.value(key, behindLive);
     behindLive = lookup.liveAfter(key, behindLive);
     sidesBehind = sidesHere;
     sidesHere = sidesAhead;
     oddKey ^= oddToggle;
-    i += kStep;
+    cell += kStep;
+    alive += kStep;
   } while (--n > 0 && !due(beforeCell));
   return run.length - n;
 }
