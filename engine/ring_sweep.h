@@ -88,7 +88,7 @@ void sweepRowRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, cons
 
 // Cells from, from + 1, ... of a column run in direction kDy, as sweepRowCells does them. The
 // counts of the two neighbouring columns slide along with the run.
-template <int kDy, class BeforeCell>
+template <int kDy, bool kOddColumn, class BeforeCell>
 int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLookup& lookup,
                      const RingRun& run, int from, const BeforeCell beforeCell) {
   constexpr int kStep = kDy * kGridSize;
@@ -102,8 +102,8 @@ int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLooku
     return unsigned{alive[at - kInner]} + (cell[at + kInner] > 0 ? 1u : 0u);
   };
   // x * y is odd where both are; along a column y alternates.
-  const unsigned oddToggle = (run.x & 1) != 0 ? SweepLookup::kOddKey : 0;
-  unsigned oddKey = (y & 1) != 0 ? oddToggle : 0;
+  constexpr unsigned kOddToggle = kOddColumn ? SweepLookup::kOddKey : 0;
+  unsigned oddKey = (y & 1) != 0 ? kOddToggle : 0;
   unsigned sidesBehind = sides(-kStep);
   unsigned sidesHere = sides(0);
   unsigned behindLive = cell[-kStep] > 0 ? 1 : 0;
@@ -116,19 +116,22 @@ int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLooku
     behindLive = lookup.liveAfter(key, behindLive);
     sidesBehind = sidesHere;
     sidesHere = sidesAhead;
-    oddKey ^= oddToggle;
+    oddKey ^= kOddToggle;
     cell += kStep;
     alive += kStep;
   } while (--n > 0 && !due(beforeCell));
   return run.length - n;
 }
 
-// A run along a column.
+// A run along a column; whether its x is odd is a constant of the loop too.
 template <int kDy, class BeforeCell>
 void sweepColumnRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, const RingRun& run,
                     int place, BeforeCell& beforeCell) {
   sweepWithChecks(run.length, place, beforeCell, [&](int from) {
-    return sweepColumnCells<kDy>(grid.cells.data(), live, lookup, run, from, beforeCell);
+    return (run.x & 1) != 0
+               ? sweepColumnCells<kDy, true>(grid.cells.data(), live, lookup, run, from, beforeCell)
+               : sweepColumnCells<kDy, false>(grid.cells.data(), live, lookup, run, from,
+                                              beforeCell);
   });
   const int last = CellGrid::index(run.x, run.y + kDy * (run.length - 1));
   live[last] = grid.cells[last] > 0 ? 1 : 0;
