@@ -28,7 +28,7 @@ class ProgramGeneration {
     pass_.run(state_);
   }
   void run() {
-    runSweep(state_, memory_, [check = bench_.console().stepCheck()](int) { check(); });
+    runSweep(state_, memory_, bench_.console().stepCheck());
     pass_.run(state_);
   }
   // The reseed as the cycle does it, up to its first pass.

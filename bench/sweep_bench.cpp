@@ -16,7 +16,7 @@ void sweep(benchmark::State& st, char geval) {
   Console& console = bench.console();
   AutomatonState state = realisticState(geval);
   for (auto _ : st) {
-    runSweep(state, [check = console.stepCheck()](int) { check(); });
+    runSweep(state, console.stepCheck());
     benchmark::ClobberMemory();
   }
 }

@@ -98,6 +98,11 @@ class Console {
       }
     }
 
+    // For the sweep (engine/ring_sweep.h), which calls the check with the cell's place only
+    // where due() holds, so that its loops make no call while no request is pending.
+    bool due() const { return request_->pending(); }
+    void operator()(int /*place*/) const { (*this)(); }
+
    private:
     friend class Console;
     StepCheck(Console& console, const BreakRequest& request)

@@ -26,62 +26,140 @@ namespace sweep_detail {
 // the column runs of the next ring, as their inner side, and those read that side from the
 // cells themselves.
 
-// A run along a row: its keys are worked out for the whole run first, eight cells at a time.
+// Whether beforeCell must run before the next cell. A check that says so through due(), as the
+// program's break check does, lets the loops below run without calling it: a call inside a
+// loop costs the loop its registers where the compiler keeps none across calls (WebAssembly).
 template <class BeforeCell>
-void sweepRowRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, const RingRun& run,
-                 int place, BeforeCell& beforeCell) {
-  const int last = run.x + run.dx * (run.length - 1);
-  const int lo = std::min(run.x, last);
-  const int hi = std::max(run.x, last);
-  RowKeys keys;
-  rowKeys(live, run.y, lo, hi, run.dx, keys);
-  std::int16_t* cells = grid.cells.data() + run.y * kGridSize;
-  unsigned behindLive = live[CellGrid::index(run.x - run.dx, run.y)];
-  for (int x = run.x, n = run.length; n > 0; --n, x += run.dx, ++place) {
-    beforeCell(place);
+bool due(const BeforeCell& beforeCell) {
+  if constexpr (requires { beforeCell.due(); }) {
+    return beforeCell.due();
+  } else {
+    return true;
+  }
+}
+
+// A run of `length` cells, the first at `place`: before each, beforeCell when due.
+// sweepFrom(from) does cells from, from + 1, ... until the check is due again and returns the
+// number of the run's cells done then.
+template <class BeforeCell, class SweepFrom>
+void sweepWithChecks(int length, int place, BeforeCell& beforeCell, SweepFrom sweepFrom) {
+  for (int done = 0; done < length;) {
+    if (due(beforeCell)) {
+      beforeCell(place + done);
+    }
+    done = sweepFrom(done);
+  }
+}
+
+// Cells from, from + 1, ... of a row run in direction kDx, the first one without looking at
+// the check, until the run ends or the check is due: returns the number of the run's cells done
+// then. The check is a copy: its atomic load would make the compiler read a referenced one
+// again for every cell.
+template <int kDx, class BeforeCell>
+int sweepRowCells(std::int16_t* cells, const RowKeys& keys, const SweepLookup& lookup,
+                  const RingRun& run, int from, const BeforeCell beforeCell) {
+  int x = run.x + kDx * from;
+  unsigned behindLive = cells[x - kDx] > 0 ? 1 : 0;
+  int n = run.length - from;
+  do {
     const unsigned key = keys[x];
     cells[x] = lookup.value(key, behindLive);
     behindLive = lookup.liveAfter(key, behindLive);
-  }
+    x += kDx;
+  } while (--n > 0 && !due(beforeCell));
+  return run.length - n;
+}
+
+// A run along a row: its keys are worked out for the whole run first, eight cells at a time.
+template <int kDx, class BeforeCell>
+void sweepRowRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, const RingRun& run,
+                 int place, BeforeCell& beforeCell) {
+  const int last = run.x + kDx * (run.length - 1);
+  const int lo = std::min(run.x, last);
+  const int hi = std::max(run.x, last);
+  RowKeys keys;
+  rowKeys(live, run.y, lo, hi, kDx, keys);
+  std::int16_t* cells = grid.cells.data() + run.y * kGridSize;
+  sweepWithChecks(run.length, place, beforeCell, [&](int from) {
+    return sweepRowCells<kDx>(cells, keys, lookup, run, from, beforeCell);
+  });
   refreshLiveRow(live, grid, run.y, lo, hi);
 }
 
-// A run along a column: the counts of the two neighbouring columns slide along with the run.
-template <class BeforeCell>
-void sweepColumnRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, const RingRun& run,
-                    int place, BeforeCell& beforeCell) {
-  const int step = run.dy * kGridSize;
+// Cells from, from + 1, ... of a column run in direction kDy, as sweepRowCells does them. The
+// counts of the two neighbouring columns slide along with the run.
+template <int kDy, bool kOddColumn, class BeforeCell>
+int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLookup& lookup,
+                     const RingRun& run, int from, const BeforeCell beforeCell) {
+  constexpr int kStep = kDy * kGridSize;
   // Run 2 goes up the right column, run 4 down the left one: the inner side is -1 or +1.
-  const int inner = run.dy > 0 ? -1 : 1;
-  std::int16_t* cells = grid.cells.data();
-  auto sides = [&](int i) { return unsigned{live[i - inner]} + (cells[i + inner] > 0 ? 1u : 0u); };
+  constexpr int kInner = -kDy;
+  // The cell and its liveness move together, so that every read is at a fixed distance.
+  const int y = run.y + kDy * from;
+  std::int16_t* cell = cells + CellGrid::index(run.x, y);
+  const std::uint8_t* alive = live.data() + CellGrid::index(run.x, y);
+  auto sides = [&](int at) {
+    return unsigned{alive[at - kInner]} + (cell[at + kInner] > 0 ? 1u : 0u);
+  };
   // x * y is odd where both are; along a column y alternates.
-  const unsigned oddToggle = (run.x & 1) != 0 ? SweepLookup::kOddKey : 0;
-  unsigned oddKey = (run.y & 1) != 0 ? oddToggle : 0;
-  int i = CellGrid::index(run.x, run.y);
-  unsigned sidesBehind = sides(i - step);
-  unsigned sidesHere = sides(i);
-  unsigned behindLive = cells[i - step] > 0 ? 1 : 0;
-  for (int n = run.length; n > 0; --n, i += step, ++place) {
-    beforeCell(place);
-    const unsigned sidesAhead = sides(i + step);
+  constexpr unsigned kOddToggle = kOddColumn ? SweepLookup::kOddKey : 0;
+  unsigned oddKey = (y & 1) != 0 ? kOddToggle : 0;
+  unsigned sidesBehind = sides(-kStep);
+  unsigned sidesHere = sides(0);
+  unsigned behindLive = cell[-kStep] > 0 ? 1 : 0;
+  int n = run.length - from;
+  do {
+    const unsigned sidesAhead = sides(kStep);
     const unsigned key =
-        oddKey + SweepLookup::key(sidesBehind + sidesAhead, sidesHere + live[i + step]);
-    cells[i] = lookup.value(key, behindLive);
+        oddKey + SweepLookup::key(sidesBehind + sidesAhead, sidesHere + alive[kStep]);
+    *cell = lookup.value(key, behindLive);
     behindLive = lookup.liveAfter(key, behindLive);
     sidesBehind = sidesHere;
     sidesHere = sidesAhead;
-    oddKey ^= oddToggle;
+    oddKey ^= kOddToggle;
+    cell += kStep;
+    alive += kStep;
+  } while (--n > 0 && !due(beforeCell));
+  return run.length - n;
+}
+
+// A run along a column; whether its x is odd is a constant of the loop too.
+template <int kDy, class BeforeCell>
+void sweepColumnRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, const RingRun& run,
+                    int place, BeforeCell& beforeCell) {
+  sweepWithChecks(run.length, place, beforeCell, [&](int from) {
+    return (run.x & 1) != 0
+               ? sweepColumnCells<kDy, true>(grid.cells.data(), live, lookup, run, from, beforeCell)
+               : sweepColumnCells<kDy, false>(grid.cells.data(), live, lookup, run, from,
+                                              beforeCell);
+  });
+  const int last = CellGrid::index(run.x, run.y + kDy * (run.length - 1));
+  live[last] = grid.cells[last] > 0 ? 1 : 0;
+}
+
+// One run, with its direction fixed at compile time so that the loops' steps are constants.
+template <class BeforeCell>
+void sweepRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, const RingRun& run,
+              int place, BeforeCell& beforeCell) {
+  if (run.dx > 0) {
+    sweepRowRun<1>(grid, live, lookup, run, place, beforeCell);
+  } else if (run.dx < 0) {
+    sweepRowRun<-1>(grid, live, lookup, run, place, beforeCell);
+  } else if (run.dy > 0) {
+    sweepColumnRun<1>(grid, live, lookup, run, place, beforeCell);
+  } else {
+    sweepColumnRun<-1>(grid, live, lookup, run, place, beforeCell);
   }
-  live[i - step] = static_cast<std::uint8_t>(behindLive);
 }
 
 }  // namespace sweep_detail
 
 // Every cell in turn. beforeCell(place) runs before the cell at each place (ring_places.h) is
 // updated: the program's break check. It may end the program by throwing; the sweep then stops
-// with the cells so far updated. It must not change the grid. Kept out of line: inlined into a
-// caller's loop, the sweep's loops lose registers to the caller and run a tenth slower.
+// with the cells so far updated. It must not change the grid. A check with a due() member is
+// called only where due() holds, and promises that a call would do nothing elsewhere. Kept out
+// of line: inlined into a caller's loop, the sweep's loops lose registers to the caller and run
+// a tenth slower.
 template <class BeforeCell>
 [[gnu::noinline]] void runSweep(AutomatonState& state, BeforeCell beforeCell) {
   const SweepLookup lookup{RuleLookup(state.geval, state.table)};
@@ -93,18 +171,22 @@ template <class BeforeCell>
       if (run.length == 0) {
         continue;
       }
-      if (run.dx != 0) {
-        sweep_detail::sweepRowRun(state.grid, live, lookup, run, place, beforeCell);
-      } else {
-        sweep_detail::sweepColumnRun(state.grid, live, lookup, run, place, beforeCell);
-      }
+      sweep_detail::sweepRun(state.grid, live, lookup, run, place, beforeCell);
       place += run.length;
     }
   }
 }
 
+// No check at all, never due: for a sweep or a seeding (engine/random_seeding.h) that nothing
+// may interrupt.
+struct NoCheck {
+  static constexpr bool due() { return false; }
+  void operator()() const {}
+  void operator()(int /*place*/) const {}
+};
+
 inline void runSweep(AutomatonState& state) {
-  runSweep(state, [](int) {});
+  runSweep(state, NoCheck{});
 }
 
 // The same generation, visiting only the cells that the memory says may change when it can,

@@ -46,7 +46,7 @@ class Cycle {
       return;
     }
     for (;;) {
-      runSweep(state_, memory_, [check = stepCheck()](int) { check(); });
+      runSweep(state_, memory_, stepCheck());
       observer_.afterSweep(++sweeps_);
       if (displayPass()) {
         return;
@@ -61,7 +61,7 @@ class Cycle {
     if constexpr (kShows) {
       return console_.stepCheck();
     } else {
-      return [] {};
+      return NoCheck{};
     }
   }
 

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/ring_places.h"
 #include "engine/ring_sweep.h"
 #include "tests/reference/reference_sweep.h"
 
@@ -115,6 +116,75 @@ TEST(SweepAgainstReference, AStoppedSweepHasUpdatedTheSameCells) {
                                            }),
                  Stop);
     EXPECT_TRUE(sameGrids(fast.grid, reference.grid)) << "stopped before cell " << stopAt;
+  }
+}
+
+// A check like the program's, with due(): due from the moment a request comes, here once the
+// cell at place `after` has its new value, until `callsDue` calls have been made; a call
+// records its place, and throws if told to.
+struct RequestAfterCell {
+  const CellGrid* grid;
+  int cell;
+  std::int16_t newValue;
+  int callsDue;
+  bool throws;
+  std::vector<int>* places;
+
+  bool due() const {
+    return grid->cells[cell] == newValue && static_cast<int>(places->size()) < callsDue;
+  }
+  void operator()(int place) const {
+    places->push_back(place);
+    if (throws) {
+      throw places->size();
+    }
+  }
+};
+
+TEST(SweepAgainstReference, ACheckWithDueIsCalledAtEachPlaceWhileDueAndTheSweepGoesOnOrStops) {
+  std::mt19937 random(11);
+  AutomatonState seeded;
+  seeded.geval = 'e';
+  seeded.table = tableOf(0x0E6);
+  seeded.grid = randomGrid(random);
+  AutomatonState swept = seeded;
+  runSweep(swept);
+  // Requests in the first ring, in row and column runs of middle rings, near the end.
+  for (int after : {1, 5, 13, 2000, 2050, 5000, kInnerCellCount - 60}) {
+    // The first cell from there on that the sweep changes, so that due() sees when it is done.
+    while (swept.grid.cells[kRingPlaces.cellAt[after]] ==
+           seeded.grid.cells[kRingPlaces.cellAt[after]]) {
+      ++after;
+    }
+    const int cell = kRingPlaces.cellAt[after];
+    // Long enough to go on across the end of a run.
+    const int callsDue = 150;
+    std::vector<int> places;
+    AutomatonState fast = seeded;
+    runSweep(fast,
+             RequestAfterCell{&fast.grid, cell, swept.grid.cells[cell], callsDue, false, &places});
+    std::vector<int> expected;
+    for (int place = after + 1; place < std::min(after + 1 + callsDue, kInnerCellCount); ++place) {
+      expected.push_back(place);
+    }
+    EXPECT_EQ(places, expected) << "due after place " << after;
+    EXPECT_TRUE(sameGrids(fast.grid, swept.grid)) << "due after place " << after;
+
+    places.clear();
+    fast = seeded;
+    EXPECT_ANY_THROW(runSweep(
+        fast, RequestAfterCell{&fast.grid, cell, swept.grid.cells[cell], callsDue, true, &places}));
+    AutomatonState reference = seeded;
+    int cells = 0;
+    try {
+      reference::referenceSweep(reference, [&] {
+        if (cells++ == after + 1) {
+          throw cells;
+        }
+      });
+    } catch (int) {
+    }
+    EXPECT_TRUE(sameGrids(fast.grid, reference.grid)) << "stopped after place " << after;
   }
 }
 
