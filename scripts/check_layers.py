@@ -30,7 +30,7 @@ PROJECT = {
     "tools/atlas": CORE + ["ui", "builds", "pictures", "tools/replay", "command_line", "session"],
     "tests/reference": CORE,
     "tests/support": CORE + ["ui", "builds", "pictures", "tools/replay", "session"],
-    "tests": CORE + ["ui", "builds", "pictures", "window", "web", "tools/replay", "tools/atlas",
+    "tests": CORE + ["kernels", "ui", "builds", "pictures", "window", "web", "tools/replay", "tools/atlas",
                      "command_line", "session", "tests/reference", "tests/support"],
     "tests/window": CORE + ["ui", "builds", "pictures", "window", "window/sdl", "session",
                             "tests/support"],
