@@ -98,8 +98,8 @@ class Console {
       }
     }
 
-    // For the sweep (engine/ring_sweep.h), which calls the check with the cell's place only
-    // where due() holds, so that its loops make no call while no request is pending.
+    // For the sweep and the grid drawing, which call the check only where due() holds, so
+    // that their loops make no call while no request is pending.
     bool due() const { return request_->pending(); }
     void operator()(int /*place*/) const { (*this)(); }
 

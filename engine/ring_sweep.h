@@ -8,6 +8,7 @@
 #include "engine/cell_rule.h"
 #include "engine/live_grid.h"
 #include "engine/ring_order.h"
+#include "engine/step_check.h"
 #include "engine/sweep_lookup.h"
 #include "engine/sweep_memory.h"
 
@@ -26,25 +27,13 @@ namespace sweep_detail {
 // the column runs of the next ring, as their inner side, and those read that side from the
 // cells themselves.
 
-// Whether beforeCell must run before the next cell. A check that says so through due(), as the
-// program's break check does, lets the loops below run without calling it: a call inside a
-// loop costs the loop its registers where the compiler keeps none across calls (WebAssembly).
-template <class BeforeCell>
-bool due(const BeforeCell& beforeCell) {
-  if constexpr (requires { beforeCell.due(); }) {
-    return beforeCell.due();
-  } else {
-    return true;
-  }
-}
-
 // A run of `length` cells, the first at `place`: before each, beforeCell when due.
 // sweepFrom(from) does cells from, from + 1, ... until the check is due again and returns the
 // number of the run's cells done then.
 template <class BeforeCell, class SweepFrom>
 void sweepWithChecks(int length, int place, BeforeCell& beforeCell, SweepFrom sweepFrom) {
   for (int done = 0; done < length;) {
-    if (due(beforeCell)) {
+    if (checkDue(beforeCell)) {
       beforeCell(place + done);
     }
     done = sweepFrom(done);
@@ -66,7 +55,7 @@ int sweepRowCells(std::int16_t* cells, const RowKeys& keys, const SweepLookup& l
     cells[x] = lookup.value(key, behindLive);
     behindLive = lookup.liveAfter(key, behindLive);
     x += kDx;
-  } while (--n > 0 && !due(beforeCell));
+  } while (--n > 0 && !checkDue(beforeCell));
   return run.length - n;
 }
 
@@ -119,7 +108,7 @@ int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLooku
     oddKey ^= kOddToggle;
     cell += kStep;
     alive += kStep;
-  } while (--n > 0 && !due(beforeCell));
+  } while (--n > 0 && !checkDue(beforeCell));
   return run.length - n;
 }
 
@@ -176,14 +165,6 @@ template <class BeforeCell>
     }
   }
 }
-
-// No check at all, never due: for a sweep or a seeding (engine/random_seeding.h) that nothing
-// may interrupt.
-struct NoCheck {
-  static constexpr bool due() { return false; }
-  void operator()() const {}
-  void operator()(int /*place*/) const {}
-};
 
 inline void runSweep(AutomatonState& state) {
   runSweep(state, NoCheck{});

@@ -13,6 +13,7 @@
 #include "engine/automaton_state.h"
 #include "engine/ring_order.h"
 #include "engine/ring_places.h"
+#include "engine/step_check.h"
 #include "ui/box_parts.h"
 #include "ui/grid_drawing.h"
 #include "ui/grid_scanlines.h"
@@ -42,6 +43,7 @@ class GridOnScreen {
   // Leaves the screen as drawGrid does. beforeBox(box, restore), the break check, runs before
   // each box painted and before each stretch of boxes left as they are, with the place of
   // the first box not yet passed: one check serves the stretch and the box painted after it.
+  // A check with due() runs only where that holds (engine/step_check.h).
   // It may end the program by throwing, and calls restore() first when it does: that paints
   // the boxes before `box` as drawGrid would have, so that the screen is the one that drawGrid
   // leaves when it stops at that box.
@@ -92,9 +94,13 @@ class GridOnScreen {
     known_ = false;
     if (lines_.usable()) {
       // Every box has its check, all before the painting: a break at a box repaints the
-      // boxes before it as drawGrid would have.
+      // boxes before it as drawGrid would have. The check is a copy: the atomic load inside
+      // would make the compiler read a referenced one again at every box.
+      const BeforeBox check = beforeBox;
       for (int place = 0; place < kInnerCellCount; ++place) {
-        beforeBox(place, [&] { restoreBefore(console, grid, place); });
+        if (checkDue(check)) {
+          check(place, [&] { restoreBefore(console, grid, place); });
+        }
       }
       lines_.paint(console.screen().framebuffer().pixels.data(), grid);
     } else {
@@ -119,7 +125,9 @@ class GridOnScreen {
     std::uint8_t* pixels = console.screen().framebuffer().pixels.data();
     int from = 0;  // the first box not yet passed
     auto check = [&] {
-      beforeBox(from, [&, before = from] { restoreBefore(console, grid, before); });
+      if (checkDue(beforeBox)) {
+        beforeBox(from, [&, before = from] { restoreBefore(console, grid, before); });
+      }
     };
     int runStart = 0;
     for (int r = kInnermostRing; r >= kOutermostInnerRing; --r) {

@@ -187,14 +187,39 @@ int breakAtBox(Console& console, BreakRequest& request, int at, Draw draw) {
   return kInnerCellCount;
 }
 
+// The same through a check with due(), as the program's is: the drawing calls it only where
+// due() holds. The request comes as the drawing asks for the `at`-th time (from 0) whether
+// the check is due; the call records its box and acts on the request.
+struct DueAtQuery {
+  Console::StepCheck check;
+  BreakRequest* request;
+  int at;
+  int* queries;
+  int* actedAt;
+
+  bool due() const {
+    if ((*queries)++ == at) {
+      request->set();
+    }
+    return request->pending();
+  }
+  template <class Restore>
+  void operator()(int box, Restore&& restore) const {
+    *actedAt = box;
+    check(restore);
+  }
+};
+
 TEST_F(GridScreens, ABreakWhilePaintingOnlyChangedBoxesLeavesTheReferencesScreen) {
   // A busy sweep, then the same grid once more but for some cells (a band of changes drawn
   // line by line after all the checks), or for a few (the changed boxes alone).
   struct Kind {
     const char* name;
     int changedCells;  // below 0: the grid the sweep makes
+    int dueQueries;    // a check with due() is asked at least this often, when anything changed
   };
-  for (const Kind kind : {Kind{"busy", -1}, Kind{"some", 4500}, Kind{"resting", 3}}) {
+  for (const Kind kind :
+       {Kind{"busy", -1, kInnerCellCount}, Kind{"some", 4500, 1000}, Kind{"resting", 3, 1}}) {
     for (int trial = 0; trial < 24; ++trial) {
       std::vector<CellGrid> grids = sweptGrids(randomNumbers_, 3);
       if (kind.changedCells >= 0) {
@@ -215,9 +240,24 @@ TEST_F(GridScreens, ABreakWhilePaintingOnlyChangedBoxesLeavesTheReferencesScreen
         shown.draw(*console_, grid, [](int, auto&&) {});
         reference::referenceDrawGrid(reference_, grid, [](int) {});
       }
-      const int at = std::uniform_int_distribution<int>(0, kInnerCellCount - 1)(randomNumbers_);
-      const int actedAt = breakAtBox(*console_, breakRequest_, at,
-                                     [&](auto check) { shown.draw(*console_, grids[2], check); });
+      // Odd trials break through a check with due(), even ones through one without.
+      const bool withDue = trial % 2 == 1;
+      const int at = std::uniform_int_distribution<int>(
+          0, (withDue ? kind.dueQueries : kInnerCellCount) - 1)(randomNumbers_);
+      int actedAt = kInnerCellCount;
+      if (withDue) {
+        int queries = 0;
+        try {
+          shown.draw(*console_, grids[2],
+                     DueAtQuery{console_->stepCheck(), &breakRequest_, at, &queries, &actedAt});
+          actedAt = kInnerCellCount;
+        } catch (const ProgramEnd&) {
+        }
+      } else {
+        actedAt = breakAtBox(*console_, breakRequest_, at,
+                             [&](auto check) { shown.draw(*console_, grids[2], check); });
+        ASSERT_GE(actedAt, at);
+      }
       struct Stop {};
       try {
         reference::referenceDrawGrid(reference_, grids[2], [&](int box) {
@@ -228,9 +268,8 @@ TEST_F(GridScreens, ABreakWhilePaintingOnlyChangedBoxesLeavesTheReferencesScreen
       } catch (const Stop&) {
         reference_.writeText("*Break*", false);
       }
-      ASSERT_GE(actedAt, at);
-      ASSERT_TRUE(sameScreens()) << kind.name << ", break for box " << at << " acted on at "
-                                 << actedAt;
+      ASSERT_TRUE(sameScreens()) << kind.name << (withDue ? ", due at query " : ", break for box ")
+                                 << at << " acted on at " << actedAt;
     }
   }
 }
