@@ -38,8 +38,10 @@ void gridLines(benchmark::State& st) {
   Console& console = bench.console();
   const AutomatonState state = realisticState('a');
   GridScanlines lines(bench.layout());
+  CellColours colours;
   for (auto _ : st) {
-    lines.paint(console.screen().framebuffer().pixels.data(), state.grid);
+    takeCellColours(state.grid, colours);
+    lines.paint(console.screen().framebuffer().pixels.data(), colours);
     benchmark::ClobberMemory();
   }
 }

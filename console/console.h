@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "console/break_request.h"
 #include "console/display_backend.h"
@@ -99,9 +100,14 @@ class Console {
     }
 
     // For the sweep and the grid drawing, which call the check only where due() holds, so
-    // that their loops make no call while no request is pending.
+    // that their loops make no call while no request is pending; they pass the place of the
+    // cell or box, which the check does not need.
     bool due() const { return request_->pending(); }
     void operator()(int /*place*/) const { (*this)(); }
+    template <class Prepare>
+    void operator()(int /*place*/, Prepare&& prepare) const {
+      (*this)(std::forward<Prepare>(prepare));
+    }
 
    private:
     friend class Console;

@@ -3,19 +3,6 @@
 #include "ui/key_commands.h"
 
 namespace ruitvlk {
-namespace {
-
-// The break check of each box, which tells the drawing when a call would do anything.
-struct BoxCheck {
-  Console::StepCheck check;
-  bool due() const { return check.due(); }
-  template <class Restore>
-  void operator()(int /*box*/, Restore&& restore) const {
-    check(restore);
-  }
-};
-
-}  // namespace
 
 bool KeyPass::run(AutomatonState& state) {
   const long pass = ++passes_;
@@ -33,7 +20,7 @@ DisplayPass::DisplayPass(Console& console, const GridLayout& layout, CycleObserv
 
 bool DisplayPass::run(AutomatonState& state) {
   drawPanel(console_, state, panel_);
-  grid_.draw(console_, state.grid, BoxCheck{console_.stepCheck()});
+  grid_.draw(console_, state.grid, console_.stepCheck());
   console_.passComplete();
   return keys_.run(state);
 }

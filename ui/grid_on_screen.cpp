@@ -10,17 +10,10 @@ constexpr int kBlocks = kGridSize * kGridSize / 16 * 16;
 
 // differs[i] = 1 where the low four bits of cells[i] are not shown[i], for whole 16-cell
 // blocks. Told that the arrays do not overlap, the compiler does it in vector steps.
-void markDifferences(const std::int16_t* __restrict cells, const std::int16_t* __restrict shown,
+void markDifferences(const std::int16_t* __restrict cells, const std::uint8_t* __restrict shown,
                      std::uint8_t* __restrict differs) {
   for (int i = 0; i < kBlocks; ++i) {
     differs[i] = (cells[i] & 0x0F) != shown[i] ? 1 : 0;
-  }
-}
-
-// out[i] = the low four bits of cells[i], for whole 16-cell blocks, in vector steps.
-void takeLowFourBits(const std::int16_t* __restrict cells, std::int16_t* __restrict out) {
-  for (int i = 0; i < kBlocks; ++i) {
-    out[i] = static_cast<std::int16_t>(cells[i] & 0x0F);
   }
 }
 
@@ -146,11 +139,6 @@ RunMask GridOnScreen::columnRunChanges(const RingRun& run) const {
     mask.words[w] = bits;
   }
   return mask;
-}
-
-void GridOnScreen::takeColours(const CellGrid& grid) {
-  // The cells after the last block are border cells, which are never drawn.
-  takeLowFourBits(grid.cells.data(), colours_.data());
 }
 
 }  // namespace ruitvlk

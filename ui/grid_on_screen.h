@@ -74,7 +74,7 @@ class GridOnScreen {
     }
     known_ = false;
     drawChanges(console, grid, beforeBox);
-    takeColours(grid);
+    takeCellColours(grid, colours_);
     known_ = true;
   }
 
@@ -102,12 +102,14 @@ class GridOnScreen {
           check(place, [&] { restoreBefore(console, grid, place); });
         }
       }
-      lines_.paint(console.screen().framebuffer().pixels.data(), grid);
-    } else {
-      drawGrid(console, layout_, grid, [&](int box) { beforeBox(box, [] {}); });
+      takeCellColours(grid, colours_);
+      lines_.paint(console.screen().framebuffer().pixels.data(), colours_);
+      known_ = true;
+      return;
     }
+    drawGrid(console, layout_, grid, [&](int box) { beforeBox(box, [] {}); });
     if (layout_.sharesEdges()) {
-      takeColours(grid);
+      takeCellColours(grid, colours_);
       known_ = true;
     }
   }
@@ -167,13 +169,12 @@ class GridOnScreen {
   // The changed cells of a run, in the run's order.
   RunMask rowRunChanges(const RingRun& run) const;
   RunMask columnRunChanges(const RingRun& run) const;
-  void takeColours(const CellGrid& grid);
 
   GridLayout layout_;
   GridScanlines lines_;
   std::array<ShowingPart, kInnerCellCount> showing_{};  // by place
-  // The colour shown by each cell's box, as the low four bits of a cell value.
-  std::array<std::int16_t, kGridSize * kGridSize> colours_{};
+  // The colour shown by each cell's box; what the lines are painted from.
+  CellColours colours_{};
   // Room after the last cell for the eight-byte reads of the last row run.
   std::array<std::uint8_t, kGridSize * kGridSize + 8> changed_{};
   std::uint64_t clears_;

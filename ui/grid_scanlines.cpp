@@ -42,15 +42,19 @@ std::optional<LineChunk> chunkFor(const std::uint16_t* owners, int column) {
   return chunk;
 }
 
-// out[i] = the low four bits of cells[i], the colour that a cell's box shows. Told that the
-// arrays do not overlap, the compiler does it in vector steps.
-void takeColours(const std::int16_t* __restrict cells, std::uint8_t* __restrict out) {
+// out[i] = the low four bits of cells[i]. Told that the arrays do not overlap, the compiler
+// does it in vector steps.
+void takeLowFourBits(const std::int16_t* __restrict cells, std::uint8_t* __restrict out) {
   for (int i = 0; i < kGridSize * kGridSize; ++i) {
     out[i] = static_cast<std::uint8_t>(cells[i] & 0x0F);
   }
 }
 
 }  // namespace
+
+void takeCellColours(const CellGrid& grid, CellColours& colours) {
+  takeLowFourBits(grid.cells.data(), colours.data());
+}
 
 GridScanlines::GridScanlines(const GridLayout& layout) {
   if (!layout.sharesEdges()) {
@@ -101,19 +105,16 @@ GridScanlines::GridScanlines(const GridLayout& layout) {
     }
     rows_.push_back({first, static_cast<int>(chunks_.size()) - first});
   }
-  colours_.resize(kGridSize * kGridSize + 8);
   usable_ = true;
 }
 
-void GridScanlines::paint(std::uint8_t* pixels, const CellGrid& grid) {
-  std::uint8_t* colours = colours_.data();
-  takeColours(grid.cells.data(), colours);
+void GridScanlines::paint(std::uint8_t* pixels, const CellColours& colours) const {
   std::uint8_t* row = pixels + top_ * kScreenWidth + left_;
   for (const RowPlan& plan : rows_) {
     if (plan.count == 0) {
       std::memcpy(row, row - kScreenWidth, static_cast<std::size_t>(width_));
     } else {
-      buildLine(std::span(chunks_).subspan(plan.first, plan.count), colours, row);
+      buildLine(std::span(chunks_).subspan(plan.first, plan.count), colours.data(), row);
     }
     row += kScreenWidth;
   }

@@ -5,6 +5,7 @@
 // is built once, sixteen pixels at a time, and copied to the rows that repeat it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,11 @@
 
 namespace ruitvlk {
 
+// Each cell's colour as one byte, the low four bits of its value, with room after the last
+// cell for the eight-byte reads of the line chunks.
+using CellColours = std::array<std::uint8_t, kGridSize * kGridSize + 8>;
+void takeCellColours(const CellGrid& grid, CellColours& colours);
+
 class GridScanlines {
  public:
   // Usable only when the boxes tile a rectangle without holes, as a shared-edge layout does,
@@ -21,8 +27,9 @@ class GridScanlines {
   explicit GridScanlines(const GridLayout& layout);
 
   bool usable() const { return usable_; }
-  // Leaves the framebuffer exactly as drawGrid leaves it when it completes.
-  void paint(std::uint8_t* pixels, const CellGrid& grid);
+  // Leaves the framebuffer exactly as drawGrid leaves it when it completes, given the
+  // colours of the grid drawn.
+  void paint(std::uint8_t* pixels, const CellColours& colours) const;
 
  private:
   // The chunks of one row pattern, as a range of chunks_; a row whose pattern is the one of
@@ -38,8 +45,6 @@ class GridScanlines {
   int top_ = 0;  // the area's first row
   std::vector<RowPlan> rows_;
   std::vector<LineChunk> chunks_;
-  // Each cell's colour as one byte, with room after the last cell for eight-byte reads.
-  std::vector<std::uint8_t> colours_;
 };
 
 }  // namespace ruitvlk
