@@ -1,9 +1,9 @@
 // ruitvlk: the first build in a window, with the 24-bit generator seeded from the time of day
 // in hundredths, and a break that stops at once and asks for a key.
+#include "app/window_program.h"
 #include "builds/break_policies.h"
 #include "builds/first_build_random.h"
 #include "builds/start_up_clock.h"
-#include "window/sdl/window_program.h"
 
 int main(int argc, char** argv) {
   ruitvlk::StartUpClock clock;

@@ -1,10 +1,10 @@
 // ruitvlk2: the second build in a window, with the 31-bit generator seeded from the timer
 // ticks since midnight, and a break that ends silently at the next panel text or key taken.
+#include "app/window_program.h"
 #include "builds/break_policies.h"
 #include "builds/clock.h"
 #include "builds/second_build_random.h"
 #include "builds/start_up_clock.h"
-#include "window/sdl/window_program.h"
 
 int main(int argc, char** argv) {
   ruitvlk::StartUpClock clock;

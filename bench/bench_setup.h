@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "console/headless_backend.h"
 #include "engine/automaton_state.h"
-#include "ui/grid_drawing.h"
+#include "program/grid_drawing.h"
 
 namespace ruitvlk::bench {
 

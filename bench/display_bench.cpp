@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_setup.h"
+#include "program/control_panel.h"
+#include "program/grid_drawing.h"
+#include "program/grid_scanlines.h"
 #include "tests/reference/reference_drawing.h"
-#include "ui/control_panel.h"
-#include "ui/grid_drawing.h"
-#include "ui/grid_scanlines.h"
 
 namespace ruitvlk::bench {
 namespace {

@@ -12,10 +12,10 @@
 #include "engine/random_seeding.h"
 #include "engine/ring_sweep.h"
 #include "engine/sweep_memory.h"
+#include "program/control_panel.h"
+#include "program/display_pass.h"
 #include "tests/reference/reference_drawing.h"
 #include "tests/reference/reference_sweep.h"
-#include "ui/control_panel.h"
-#include "ui/display_pass.h"
 
 namespace ruitvlk::bench {
 namespace {

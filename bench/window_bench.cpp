@@ -23,7 +23,7 @@
 #include "console/console.h"
 #include "console/headless_backend.h"
 #include "engine/automaton_state.h"
-#include "ui/program_cycle.h"
+#include "program/program_cycle.h"
 #include "window/sdl/sdl_display.h"
 #include "window/sdl/sdl_keys.h"
 #include "window/signals.h"

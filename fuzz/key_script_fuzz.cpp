@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_checks.h"
-#include "tools/replay/replay_options.h"
+#include "runs/replay_options.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include "engine/automaton_state.h"
 #include "fuzz/fuzz_bytes.h"
 #include "fuzz/fuzz_checks.h"
+#include "program/control_panel.h"
+#include "program/grid_window.h"
+#include "program/program_cycle.h"
+#include "runs/replay_keys.h"
 #include "session/key_tokens.h"
-#include "tools/replay/replay_keys.h"
-#include "ui/control_panel.h"
-#include "ui/grid_window.h"
-#include "ui/program_cycle.h"
 
 namespace ruitvlk {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "builds/clock.h"
 #include "fuzz/fuzz_checks.h"
-#include "tools/replay/replay_options.h"
+#include "runs/replay_options.h"
 
 namespace {
 

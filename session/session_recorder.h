@@ -11,8 +11,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "program/program_cycle.h"
 #include "session/key_moments.h"
-#include "ui/program_cycle.h"
 
 namespace ruitvlk {
 

@@ -12,9 +12,9 @@
 #include "console/console.h"
 #include "console/headless_backend.h"
 #include "engine/automaton_state.h"
+#include "program/program_cycle.h"
 #include "soak/soak_observer.h"
 #include "soak/soak_report.h"
-#include "ui/program_cycle.h"
 
 namespace ruitvlk::soak {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "program/program_cycle.h"
 #include "soak/process_figures.h"
-#include "ui/program_cycle.h"
 
 namespace ruitvlk::soak {
 

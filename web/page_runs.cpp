@@ -7,7 +7,7 @@
 #include "builds/first_build_random.h"
 #include "builds/second_build_random.h"
 #include "console/console.h"
-#include "ui/program_cycle.h"
+#include "program/program_cycle.h"
 #include "web/web_display.h"
 
 namespace ruitvlk {

@@ -4,8 +4,8 @@
 // does.
 #pragma once
 
-#include "tools/replay/replay_options.h"
-#include "tools/replay/replay_run.h"
+#include "runs/replay_options.h"
+#include "runs/replay_run.h"
 #include "web/web_session.h"
 
 namespace ruitvlk {

@@ -1,6 +1,6 @@
 #include "web/web_session.h"
 
-#include "tools/replay/replay_text.h"
+#include "runs/replay_text.h"
 
 namespace ruitvlk {
 

@@ -11,7 +11,7 @@
 
 #include "console/break_request.h"
 #include "console/framebuffer.h"
-#include "tools/replay/replay_run.h"
+#include "runs/replay_run.h"
 #include "web/page_frames.h"
 #include "web/page_key_source.h"
 

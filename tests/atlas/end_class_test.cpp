@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runs/replay_run.h"
 #include "tools/atlas/rule_run.h"
-#include "tools/replay/replay_run.h"
 
 namespace ruitvlk::atlas {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "console/font.h"
-#include "ui/grid_window.h"
+#include "program/grid_window.h"
 
 namespace ruitvlk {
 namespace {

@@ -12,11 +12,11 @@
 #include "builds/first_build_random.h"
 #include "builds/second_build_random.h"
 #include "console/headless_backend.h"
+#include "program/control_panel.h"
+#include "program/grid_drawing.h"
+#include "program/program_cycle.h"
 #include "tests/reference/reference_drawing.h"
 #include "tests/reference/reference_sweep.h"
-#include "ui/control_panel.h"
-#include "ui/grid_drawing.h"
-#include "ui/program_cycle.h"
 
 namespace ruitvlk {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "builds/first_build_random.h"
 #include "engine/ring_sweep.h"
+#include "program/control_panel.h"
+#include "program/grid_window.h"
 #include "tests/support/replay_fixture.h"
-#include "ui/control_panel.h"
-#include "ui/grid_window.h"
 
 namespace ruitvlk {
 namespace {

@@ -2,7 +2,7 @@
 // and the test around it checks that it does.
 #include <SDL.h>
 
-#include "ui/program_cycle.h"
+#include "program/program_cycle.h"
 
 int strayWindowCall() {
   return SDL_Init(0);

@@ -13,9 +13,9 @@
 #include "builds/first_build_random.h"
 #include "builds/second_build_random.h"
 #include "console/headless_backend.h"
+#include "runs/replay_run.h"
 #include "session/clock_text.h"
 #include "tests/support/temp_directory.h"
-#include "tools/replay/replay_run.h"
 
 namespace ruitvlk {
 namespace {

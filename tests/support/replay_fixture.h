@@ -9,9 +9,9 @@
 
 #include "console/screen.h"
 #include "engine/ring_order.h"
+#include "program/grid_window.h"
+#include "runs/replay_run.h"
 #include "session/clock_text.h"
-#include "tools/replay/replay_run.h"
-#include "ui/grid_window.h"
 
 namespace ruitvlk::testing {
 

@@ -2,7 +2,7 @@
 
 #include "console/font.h"
 #include "console/screen.h"
-#include "ui/grid_window.h"
+#include "program/grid_window.h"
 
 namespace ruitvlk::window_test {
 

@@ -21,7 +21,7 @@ bool showsTextShape(const Framebuffer& screen, int row, std::string_view text);
 // Whether the text row's pixels in columns 1..columns are the same on both screens.
 bool sameTextCells(const Framebuffer& a, const Framebuffer& b, int row, int columns);
 
-// The grid's pixels: kGridColumns by kGridRows (ui/grid_window.h).
+// The grid's pixels: kGridColumns by kGridRows (program/grid_window.h).
 std::set<int> gridColours(const Framebuffer& screen);
 bool sameGrid(const Framebuffer& a, const Framebuffer& b);
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-#include "tools/replay/replay_run.h"
+#include "runs/replay_run.h"
 
 namespace ruitvlk::atlas {
 namespace {

@@ -9,7 +9,7 @@
 #include "console/palette.h"
 #include "engine/automaton_state.h"
 #include "pictures/png_writer.h"
-#include "tools/replay/replay_run.h"
+#include "runs/replay_run.h"
 
 namespace ruitvlk::replay {
 

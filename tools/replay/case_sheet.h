@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/replay/replay_options.h"
+#include "runs/replay_options.h"
 
 namespace ruitvlk::replay {
 

@@ -9,9 +9,9 @@
 #include "command_line/option_table.h"
 #include "console/standard_streams.h"
 #include "pictures/gif_writer.h"
+#include "runs/replay_run.h"
 #include "session/session_file.h"
 #include "tools/replay/replay_output.h"
-#include "tools/replay/replay_run.h"
 
 namespace {
 

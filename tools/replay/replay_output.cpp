@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "pictures/png_writer.h"
+#include "runs/replay_text.h"
 #include "tools/replay/case_sheet.h"
-#include "tools/replay/replay_text.h"
 
 namespace ruitvlk::replay {
 namespace {

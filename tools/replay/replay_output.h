@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/replay/replay_run.h"
+#include "runs/replay_run.h"
 
 namespace ruitvlk::replay {
 

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "tools/replay/replay_options.h"
+#include "runs/replay_options.h"
 #include "web/browser_key_translator.h"
 #include "web/page_runs.h"
 #include "web/web_session.h"

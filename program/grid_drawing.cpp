@@ -1,4 +1,4 @@
-#include "ui/grid_drawing.h"
+#include "program/grid_drawing.h"
 
 namespace ruitvlk {
 

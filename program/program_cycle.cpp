@@ -1,4 +1,4 @@
-#include "ui/program_cycle.h"
+#include "program/program_cycle.h"
 
 #include <optional>
 #include <type_traits>
@@ -6,8 +6,8 @@
 #include "engine/random_seeding.h"
 #include "engine/ring_sweep.h"
 #include "engine/sweep_memory.h"
-#include "ui/display_pass.h"
-#include "ui/grid_drawing.h"
+#include "program/display_pass.h"
+#include "program/grid_drawing.h"
 
 namespace ruitvlk {
 namespace {

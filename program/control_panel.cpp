@@ -1,4 +1,4 @@
-#include "ui/control_panel.h"
+#include "program/control_panel.h"
 
 #include <array>
 #include <functional>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/replay/replay_run.h"
+#include "runs/replay_run.h"
 
 namespace ruitvlk::replay {
 

@@ -1,4 +1,4 @@
-#include "ui/grid_scanlines.h"
+#include "program/grid_scanlines.h"
 
 #include <algorithm>
 #include <cstring>

@@ -11,9 +11,9 @@
 #include "builds/break_policies.h"
 #include "console/headless_backend.h"
 #include "engine/ring_sweep.h"
+#include "program/grid_drawing.h"
+#include "program/grid_on_screen.h"
 #include "tests/reference/reference_drawing.h"
-#include "ui/grid_drawing.h"
-#include "ui/grid_on_screen.h"
 
 namespace ruitvlk {
 namespace {

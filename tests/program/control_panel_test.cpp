@@ -1,7 +1,7 @@
 // The panel that writes only the pieces that changed against the panel written in full: the
 // same screen, cursor and text colour after every panel and at every piece's check point,
 // where a break would act, through changes of every setting and clears of the screen.
-#include "ui/control_panel.h"
+#include "program/control_panel.h"
 
 #include <gtest/gtest.h>
 

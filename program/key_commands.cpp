@@ -1,4 +1,4 @@
-#include "ui/key_commands.h"
+#include "program/key_commands.h"
 
 namespace ruitvlk {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/automaton_state.h"
 #include "engine/ring_order.h"
 #include "engine/ring_places.h"
-#include "ui/grid_window.h"
+#include "program/grid_window.h"
 
 namespace ruitvlk {
 

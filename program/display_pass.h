@@ -6,10 +6,10 @@
 
 #include "console/console.h"
 #include "engine/automaton_state.h"
-#include "ui/control_panel.h"
-#include "ui/cycle_observer.h"
-#include "ui/grid_drawing.h"
-#include "ui/grid_on_screen.h"
+#include "program/control_panel.h"
+#include "program/cycle_observer.h"
+#include "program/grid_drawing.h"
+#include "program/grid_on_screen.h"
 
 namespace ruitvlk {
 

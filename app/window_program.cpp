@@ -1,4 +1,4 @@
-#include "window/sdl/window_program.h"
+#include "app/window_program.h"
 
 #include <unistd.h>
 
@@ -15,8 +15,8 @@
 #include "console/console.h"
 #include "console/standard_streams.h"
 #include "engine/automaton_state.h"
+#include "program/program_cycle.h"
 #include "session/session_recorder.h"
-#include "ui/program_cycle.h"
 #include "window/generation_pacer.h"
 #include "window/screenshot_writer.h"
 #include "window/sdl/sdl_display.h"

@@ -1,4 +1,4 @@
-#include "tools/replay/replay_keys.h"
+#include "runs/replay_keys.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/grid_on_screen.h"
+#include "program/grid_on_screen.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "tools/replay/replay_options.h"
+#include "runs/replay_options.h"
 
 #include <algorithm>
 #include <fstream>

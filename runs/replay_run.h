@@ -9,8 +9,8 @@
 #include "console/display_backend.h"
 #include "console/framebuffer.h"
 #include "engine/automaton_state.h"
-#include "tools/replay/replay_options.h"
-#include "ui/program_cycle.h"
+#include "program/program_cycle.h"
+#include "runs/replay_options.h"
 
 namespace ruitvlk::replay {
 

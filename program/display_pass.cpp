@@ -1,6 +1,6 @@
-#include "ui/display_pass.h"
+#include "program/display_pass.h"
 
-#include "ui/key_commands.h"
+#include "program/key_commands.h"
 
 namespace ruitvlk {
 

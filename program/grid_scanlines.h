@@ -11,7 +11,7 @@
 
 #include "engine/automaton_state.h"
 #include "kernels/line_chunks.h"
-#include "ui/grid_drawing.h"
+#include "program/grid_drawing.h"
 
 namespace ruitvlk {
 

@@ -14,9 +14,9 @@
 #include "engine/ring_order.h"
 #include "engine/ring_places.h"
 #include "engine/step_check.h"
-#include "ui/box_parts.h"
-#include "ui/grid_drawing.h"
-#include "ui/grid_scanlines.h"
+#include "program/box_parts.h"
+#include "program/grid_drawing.h"
+#include "program/grid_scanlines.h"
 
 namespace ruitvlk {
 

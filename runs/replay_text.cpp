@@ -1,4 +1,4 @@
-#include "tools/replay/replay_text.h"
+#include "runs/replay_text.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "tools/replay/replay_run.h"
+#include "runs/replay_run.h"
 
 #include <chrono>
 
@@ -7,8 +7,8 @@
 #include "builds/first_build_random.h"
 #include "builds/second_build_random.h"
 #include "console/headless_backend.h"
-#include "tools/replay/replay_keys.h"
-#include "ui/program_cycle.h"
+#include "program/program_cycle.h"
+#include "runs/replay_keys.h"
 
 namespace ruitvlk::replay {
 namespace {

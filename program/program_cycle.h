@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "engine/automaton_state.h"
-#include "ui/cycle_observer.h"
+#include "program/cycle_observer.h"
 
 namespace ruitvlk {
 
