@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   // cannot. `programName` begins the line that says so should a later write fail.
   static std::unique_ptr<SessionRecorder> create(const std::string& path, KeySource& keys,
                                                  std::string programName, std::string& error);
+  // Hands each line, as it comes, to `sink`, which cannot fail (the page keeps its session in
+  // memory).
+  using LineSink = std::function<void(const std::string& lines)>;
+  SessionRecorder(KeySource& keys, LineSink sink);
   ~SessionRecorder() override;
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
@@ -37,21 +42,16 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   void afterPass(long pass) override;
 
  private:
-  SessionRecorder(int fd, const std::string& path, KeySource& keys, std::string programName);
   void record(const KeyEvent& event);
-  // Writes one or more whole lines; after a failure says why once and writes no more.
-  void write(const std::string& lines);
+  void write(const std::string& lines) { sink_(lines); }
 
-  int fd_;
-  std::string path_;
   KeySource& keys_;
-  std::string programName_;
+  LineSink sink_;
   KeyMoments moments_;
   // The pass whose key command is being carried out, between its key poll and its end.
   bool inKeyCommand_ = false;
   long passesDone_ = 0;
   bool breakEventSeen_ = false;
-  bool failed_ = false;
 };
 
 }  // namespace ruitvlk
