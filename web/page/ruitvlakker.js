@@ -223,6 +223,8 @@
       return `${location.origin}${location.pathname}${pageParameters.query(shown)}`;
     }
 
+    result.sessionText = sessionText;
+
     buttons.copyLink.addEventListener("click", async () => {
       result.link = link();
       linkField.value = result.link;
