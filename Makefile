@@ -104,10 +104,12 @@ web: build
 web-serve: web
 	@exec python3 web/serve.py --directory $(WEB_DIR)/page --port 8080
 
-# Generations per second of the same fixed run, natively and in headless Chromium.
+# Generations per second of the same fixed run, natively and in headless Chromium; and how
+# soon the page shows its first pass (cold, warm, over a slow link) and what it fetches.
 web-bench: build web
 	@web/tests/install-node-modules.sh
 	@node web/tests/web_bench.mjs --page $(WEB_DIR)/page --replay $(BUILD_DIR)/ruitvlk-replay
+	@node web/tests/page_load_bench.mjs --page $(WEB_DIR)/page
 
 # docs/web-page.png, from the browser build in headless Chromium.
 web-picture: web

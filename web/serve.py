@@ -69,8 +69,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if (not accepts_gzip or pathlib.Path(path).suffix not in COMPRESSED_SUFFIXES
                 or not os.path.isfile(path)):
             return super().send_head()
+        # A browser that has this version already gets it from its cache.
+        modified = self.date_time_string(int(os.stat(path).st_mtime))
+        if self.headers.get("If-Modified-Since") == modified:
+            self.send_response(304)
+            self.send_header("Last-Modified", modified)
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return None
         body = self.compressed.get(path)
         self.send_response(200)
+        self.send_header("Last-Modified", modified)
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", "gzip")
         self.send_header("Content-Length", str(len(body)))

@@ -158,7 +158,10 @@
     let textReadAt = 0;
     let framesAtText = -1;
     // What the tests and the benchmark read.
-    const result = { state: null, seconds: null, digests: null, framesShown: 0, pass: 0, link: null };
+    // firstFrameAt: when the first pass was on the canvas, in milliseconds since 1970.
+    const result = {
+      state: null, seconds: null, digests: null, framesShown: 0, pass: 0, link: null, firstFrameAt: null,
+    };
     window.ruitvlakker = result;
 
     function showFrames(now) {
@@ -166,7 +169,7 @@
       if (pixels) {
         image.data.set(program.HEAPU8.subarray(pixels, pixels + kWidth * kHeight * 4));
         context.putImageData(image, 0, 0);
-        ++result.framesShown;
+        if (++result.framesShown === 1) result.firstFrameAt = performance.timeOrigin + performance.now();
         result.pass = program._pageShownPass(session);
         passCounter.textContent = `pass ${result.pass}`;
       }
