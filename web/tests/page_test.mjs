@@ -187,26 +187,37 @@ async function processorShare(browser, milliseconds) {
 
 async function keepCases(browser, url) {
   return [
-    ["a downloaded session replays natively to the page's end", withFolder(async (folder) => {
-      const page = await openPage(browser, url, "?build=1", ["running"], (p) => allowDownloads(p, folder));
-      await running(page);
-      await page.focus("#screen");
-      for (const key of ["1", "e", "3", "p"]) {
-        await page.keyboard.press(key);
+    ...[
+      ["keys, a pause and what ends it, then space", "1", async (page) => {
+        for (const key of ["1", "e", "3", "p", "Shift", "Space"]) {
+          await page.keyboard.press(key);
+          await sleep(120);
+        }
+      }, "space"],
+      ["the first build's break and its prompt's key", "1", async (page) => {
+        await page.keyboard.press("4");
         await sleep(120);
-      }
-      await page.keyboard.press("Shift");
-      await sleep(120);
-      await page.keyboard.press("Space");
-      const result = await waitForEnd(page, 10000);
-      await page.click("#download-session");
-      const [file] = await downloaded(folder, /^ruitvlk-\d{8}-\d{6}\.session$/);
-      const session = readFileSync(join(folder, file), "latin1");
-      check(/^ruitvlk-session 1\nbuild 1\nclock /.test(session) && /\nend \d+ space\n$/.test(session),
-        `the session:\n${session}`);
-      checkDigests(result, nativeRun(options.replay, ["--session", join(folder, file)]), "the downloaded session");
-      await page.close();
-    })],
+        await page.keyboard.down("Control");
+        await page.keyboard.press("Pause");
+        await page.keyboard.up("Control");
+        await sleep(700);
+        await page.keyboard.press("x");
+      }, "break"],
+    ].map(([name, build, steer, end]) => [`a downloaded session replays natively: ${name}`,
+      withFolder(async (folder) => {
+        const page = await openPage(browser, url, `?build=${build}`, ["running"], (p) => allowDownloads(p, folder));
+        await running(page);
+        await page.focus("#screen");
+        await steer(page);
+        const result = await waitForEnd(page, 10000);
+        await page.click("#download-session");
+        const [file] = await downloaded(folder, /^ruitvlk-\d{8}-\d{6}\.session$/);
+        const session = readFileSync(join(folder, file), "latin1");
+        check(/^ruitvlk-session 1\nbuild 1\nclock /.test(session) && session.endsWith(` ${end}\n`),
+          `the session:\n${session}`);
+        checkDigests(result, nativeRun(options.replay, ["--session", join(folder, file)]), "the downloaded session");
+        await page.close();
+      })]),
     ["a copied link and a session downloaded mid-run give the screen on the canvas", withFolder(async (folder) => {
       const page = await openPage(browser, url, "?build=2&rate=3", ["running"]);
       await running(page);
@@ -357,7 +368,7 @@ async function accessCases(browser, url) {
 async function layoutCases(browser, url) {
   const canvasSize = (page) => page.$eval("#screen", (c) => [c.clientWidth, c.clientHeight, c.className]);
   return [
-    ["whole factors where they fit, the same size at the end; digests for fixed runs only", async () => {
+    ["whole CSS-pixel factors where they fit, the same size at the end; digests for fixed runs only", async () => {
       const page = await openPage(browser, url, kFixedQuery, ["running", "ended"], (p) =>
         p.setViewport({ width: 1600, height: 1200 }));
       const during = await canvasSize(page);
@@ -371,6 +382,11 @@ async function layoutCases(browser, url) {
       const live = await openPage(browser, url, "?build=1", ["running"], (p) => p.setViewport({ width: 800, height: 600 }));
       const small = await canvasSize(live);
       check(small[0] < 640 && small[0] > 400 && small[2] === "smooth", `at 800 x 600: ${small}`);
+      const scaled = await openPage(browser, url, "?build=1", ["running"], (p) =>
+        p.setViewport({ width: 1000, height: 800, deviceScaleFactor: 1.25 }));
+      const atScale = await canvasSize(scaled);
+      check(atScale[0] === 640 && atScale[1] === 480, `at 125 % scaling: ${atScale}`);
+      await scaled.close();
       await live.focus("#screen");
       await live.keyboard.press("Space");
       await waitForEnd(live, 10000);
