@@ -24,7 +24,7 @@ struct InkHash {
 };
 
 const std::unordered_map<CellInk, char, InkHash>& charactersByInk() {
-  static const auto table = [] {
+  static const auto kTable = [] {
     std::unordered_map<CellInk, char, InkHash> byInk;
     // Blank glyphs (the space) read as spaces anyway.
     for (int c = kFirstGlyph + 1; c <= kLastGlyph; ++c) {
@@ -32,7 +32,7 @@ const std::unordered_map<CellInk, char, InkHash>& charactersByInk() {
     }
     return byInk;
   }();
-  return table;
+  return kTable;
 }
 
 char cellCharacter(const Framebuffer& screen, int row, int column) {
