@@ -1,11 +1,13 @@
 #include "runs/replay_options.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <sstream>
@@ -159,35 +161,29 @@ std::vector<CommandOption> optionTable(CommandLine& line) {
   };
 }
 
-// Reads the file at `path` into `text`; returns the system's reason of a failure.
-std::optional<std::string> readWholeFile(const std::string& path, std::string& text) {
+// Why the file at `path` cannot be read, in the system's words, or nothing when it can. The
+// stream that then reads it line by line gives no reason of its own.
+std::optional<std::string> unreadableReason(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     return std::strerror(errno);
   }
-  char buffer[1 << 16];
-  ssize_t got = 0;
-  while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
-    if (got < 0 && errno != EINTR) {
-      const int error = errno;
-      ::close(fd);
-      return std::strerror(error);
-    }
-    text.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-  }
+  struct stat status {};
+  const bool directory = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
   ::close(fd);
+  if (directory) {
+    return std::strerror(EISDIR);
+  }
   return std::nullopt;
 }
 
 // Takes the build, clock, keys and end of the session at `path` into the options.
 std::optional<std::string> readSession(const std::string& path, bool passesGiven,
                                        ReplayOptions& options) {
-  // Read with the system's calls, so that a refusal can give the system's reason.
-  std::string text;
-  if (auto reason = readWholeFile(path, text)) {
-    return "cannot read the session " + path + ": " + *reason;
+  std::ifstream in(path);
+  if (auto reason = unreadableReason(path); reason || !in) {
+    return "cannot read the session " + path + ": " + reason.value_or("cannot be opened");
   }
-  std::istringstream in(text);
   auto parsed = parseSession(in);
   if (auto* error = std::get_if<std::string>(&parsed)) {
     return path + ": " + *error;

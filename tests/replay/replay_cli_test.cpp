@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "console/palette.h"
@@ -288,6 +289,15 @@ TEST_F(ReplayCli, ASessionPlaysBackAndAMalformedOneIsRefusedWithItsLineNumber) {
   run = replay("--session " + session.string() + " --keys '1:a'");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.stderrText.find("--keys does not go with it"), std::string::npos) << run.stderrText;
+
+  // A file that cannot be read says the system's reason.
+  for (const auto& [path, reason] : {std::pair{dir_ / "missing.txt", "No such file or directory"},
+                                     std::pair{dir_, "Is a directory"}}) {
+    run = replay("--session " + path.string());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.stderrText,
+              "ruitvlk-replay: cannot read the session " + path.string() + ": " + reason + "\n");
+  }
 
   std::ofstream(session) << "ruitvlk-session 1\nbuild 1\nclock 12:00:00.00\n\nkey 4:banana\n";
   run = replay("--session " + session.string());
