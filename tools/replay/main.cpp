@@ -123,12 +123,9 @@ int main(int argc, char** argv) {
     finished.push_back({gif->partialPath(), options.gifPath});
   }
   // An output that cannot be written is a bad path, found late: same status, nothing written.
-  const auto error = writeOutputs(options, result, finished, stop);
-  if (stop.load()) {
-    return stopped(outputs);
-  }
-  if (error) {
-    return refuse(*error);
+  // A stop that comes once the files are being moved into place is too late: they are written.
+  if (const auto error = writeOutputs(options, result, finished, stop)) {
+    return stop.load() ? stopped(outputs) : refuse(*error);
   }
   return 0;
 }
