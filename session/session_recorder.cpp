@@ -14,8 +14,7 @@ namespace ruitvlk {
 
 namespace {
 
-// The session file: writes one or more whole lines; after a failure says why once and writes
-// no more.
+// The session file: writes one or more whole lines, or says why it cannot.
 class FileSink {
  public:
   FileSink(int fd, std::string path, std::string programName)
@@ -24,19 +23,15 @@ class FileSink {
   FileSink(const FileSink&) = delete;
   FileSink& operator=(const FileSink&) = delete;
 
-  void write(const std::string& lines);
+  bool write(const std::string& lines);
 
  private:
   int fd_;
   std::string path_;
   std::string programName_;
-  bool failed_ = false;
 };
 
-void FileSink::write(const std::string& lines) {
-  if (failed_) {
-    return;
-  }
+bool FileSink::write(const std::string& lines) {
   std::size_t done = 0;
   while (done < lines.size()) {
     const ssize_t written = ::write(fd_, lines.data() + done, lines.size() - done);
@@ -44,29 +39,32 @@ void FileSink::write(const std::string& lines) {
       continue;
     }
     if (written <= 0) {
-      failed_ = true;
       std::fprintf(stderr, "%s: cannot write the session to %s: %s; recording stops\n",
                    programName_.c_str(), path_.c_str(),
                    written < 0 ? std::strerror(errno) : "nothing written");
-      return;
+      return false;
     }
     done += static_cast<std::size_t>(written);
   }
+  return true;
 }
 
 }  // namespace
 
-std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::string& path, KeySource& keys,
-                                                         std::string programName,
+std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::string& path, bool overwrite,
+                                                         KeySource& keys, std::string programName,
                                                          std::string& error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Without `overwrite` the file must be new, checked by the system as it is made.
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL), 0644);
   if (fd < 0) {
-    error = "cannot write the session to " + path + ": " + std::strerror(errno);
+    error = errno == EEXIST ? path + " exists; give --overwrite to record over it"
+                            : "cannot write the session to " + path + ": " + std::strerror(errno);
     return nullptr;
   }
   auto file = std::make_shared<FileSink>(fd, path, std::move(programName));
   return std::make_unique<SessionRecorder>(
-      keys, [file](const std::string& lines) { file->write(lines); });
+      keys, [file](const std::string& lines) { return file->write(lines); });
 }
 
 SessionRecorder::SessionRecorder(KeySource& keys, LineSink sink)
@@ -138,6 +136,12 @@ void SessionRecorder::record(const KeyEvent& event) {
     write(*line);
   } else {
     write("# a key without a name was left out here\n");
+  }
+}
+
+void SessionRecorder::write(const std::string& lines) {
+  if (!failed_) {
+    failed_ = !sink_(lines);
   }
 }
 

@@ -19,13 +19,15 @@ namespace ruitvlk {
 
 class SessionRecorder final : public KeySource, public CycleObserver {
  public:
-  // Creates the file, or empties it. Nothing, with a one-line reason in `error`, when it
-  // cannot. `programName` begins the line that says so should a later write fail.
-  static std::unique_ptr<SessionRecorder> create(const std::string& path, KeySource& keys,
-                                                 std::string programName, std::string& error);
-  // Hands each line, as it comes, to `sink`, which cannot fail (the page keeps its session in
-  // memory).
-  using LineSink = std::function<void(const std::string& lines)>;
+  // Creates the file; an existing one only with `overwrite`, which empties it. Nothing, with
+  // a one-line reason in `error`, when it cannot. `programName` begins the line that says so
+  // should a later write fail.
+  static std::unique_ptr<SessionRecorder> create(const std::string& path, bool overwrite,
+                                                 KeySource& keys, std::string programName,
+                                                 std::string& error);
+  // Hands each line, as it comes, to `sink`, which says whether it took it (the page keeps
+  // its session in memory); after a refusal nothing more is written.
+  using LineSink = std::function<bool(const std::string& lines)>;
   SessionRecorder(KeySource& keys, LineSink sink);
   ~SessionRecorder() override;
   SessionRecorder(const SessionRecorder&) = delete;
@@ -36,6 +38,9 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   // The run has ended: writes how, after a break request by signal where it came in.
   void finish(EndReason reason);
 
+  // A write failed (a full disk, say): the file holds the session only up to some line.
+  bool failed() const { return failed_; }
+
   std::optional<KeyEvent> nextEvent() override;
   std::optional<KeyEvent> waitEvent() override;
   void beforeKeyPoll(long pass) override;
@@ -43,7 +48,8 @@ class SessionRecorder final : public KeySource, public CycleObserver {
 
  private:
   void record(const KeyEvent& event);
-  void write(const std::string& lines) { sink_(lines); }
+  // Writes one or more whole lines; after a failure writes no more.
+  void write(const std::string& lines);
 
   KeySource& keys_;
   LineSink sink_;
@@ -52,6 +58,7 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   bool inKeyCommand_ = false;
   long passesDone_ = 0;
   bool breakEventSeen_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace ruitvlk

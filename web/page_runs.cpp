@@ -47,8 +47,10 @@ replay::ReplayResult runLive(int build, WebSession& session) {
   session.pace().restart();
   session.beginSession();
   session.keys().open();
-  SessionRecorder recorder(session.keys(),
-                           [&session](const std::string& lines) { session.recordSession(lines); });
+  SessionRecorder recorder(session.keys(), [&session](const std::string& lines) {
+    session.recordSession(lines);
+    return true;
+  });
   // The page is the program's terminal: the first build's break asks for a key there.
   recorder.start(build, clock.microseconds(), /*terminal=*/true);
   const auto console = std::make_unique<Console>(ConsoleParts{
