@@ -219,13 +219,14 @@ async function keepCases(browser, url) {
         await page.close();
       })]),
     ["a copied link and a session downloaded mid-run give the screen on the canvas", withFolder(async (folder) => {
-      const page = await openPage(browser, url, "?build=2&rate=3", ["running"]);
+      const page = await openPage(browser, url, "?build=2&rate=1", ["running"]);
       await running(page);
       await page.focus("#screen");
       await page.keyboard.press("4");
       await page.keyboard.press("u");
       await sleep(1500);
-      // Two passes apart by a third of a second: the screen, link and session of one pass.
+      // One pass a second: the screen, link and session of one pass, tried again should a pass
+      // come in between.
       let shown;
       let link;
       let tryFolder;
