@@ -10,6 +10,8 @@ const kIsolationHeaders = {
   "Cross-Origin-Resource-Policy": "same-origin",
 };
 
+const kMark = "isolated-by-service-worker";
+
 self.addEventListener("install", () => self.skipWaiting());
 self.addEventListener("activate", (event) => event.waitUntil(self.clients.claim()));
 
@@ -22,7 +24,11 @@ self.addEventListener("fetch", (event) => {
       // An opaque response has no headers to add to.
       if (response.status === 0) return response;
       const headers = new Headers(response.headers);
+      // Where the server isolates the page itself, the worker adds nothing; the page reads
+      // the mark (a Server-Timing entry, which pages may read) to say which of the two does.
+      if (headers.has("Cross-Origin-Embedder-Policy")) return response;
       for (const [name, value] of Object.entries(kIsolationHeaders)) headers.set(name, value);
+      headers.append("Server-Timing", kMark);
       return new Response(response.body, {
         status: response.status,
         statusText: response.statusText,

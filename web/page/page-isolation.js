@@ -17,6 +17,13 @@ self.pageIsolation = (() => {
     }
   }
 
+  // Whether the page's service worker, not the server, added the isolation headers: it marks
+  // the page's response so.
+  function isolatedByWorker() {
+    const [navigation] = performance.getEntriesByType("navigation");
+    return (navigation?.serverTiming || []).some((entry) => entry.name === "isolated-by-service-worker");
+  }
+
   function folderCommand() {
     return "python3 -m http.server --directory FOLDER 8000";
   }
@@ -38,9 +45,8 @@ self.pageIsolation = (() => {
     }
     if (threadsAvailable()) {
       sessionStorage.removeItem(kReloadedMark);
-      const byWorker = navigator.serviceWorker && navigator.serviceWorker.controller;
       return {
-        how: byWorker
+        how: isolatedByWorker()
           ? "Runs isolated by the page's service worker (the server sends no isolation headers)."
           : "Runs isolated by the server's headers.",
       };

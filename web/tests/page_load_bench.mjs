@@ -17,14 +17,29 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
+// Follows the network of a page, and of the service worker that fetches for it: the bytes
+// that came, and the same throttle on both.
+async function watchNetwork(client, tally, throttled) {
+  await client.send("Network.enable");
+  if (throttled) {
+    const { download, upload, latency } = PredefinedNetworkConditions["Fast 3G"];
+    await client.send("Network.emulateNetworkConditions", {
+      offline: false, downloadThroughput: download, uploadThroughput: upload, latency,
+    });
+  }
+  client.on("Network.loadingFinished", (event) => (tally.bytes += event.encodedDataLength));
+}
+
 // Milliseconds from the start of the navigation to the first pass on the canvas, and the bytes
 // that came over the network for the page.
-async function firstFrame(page, url, throttled) {
-  const client = await page.createCDPSession();
-  await client.send("Network.enable");
-  if (throttled) await page.emulateNetworkConditions(PredefinedNetworkConditions["Fast 3G"]);
-  let bytes = 0;
-  client.on("Network.loadingFinished", (event) => (bytes += event.encodedDataLength));
+async function firstFrame(context, page, url, throttled) {
+  const tally = { bytes: 0 };
+  await watchNetwork(await page.createCDPSession(), tally, throttled);
+  const onWorker = async (target) => {
+    if (target.type() === "service_worker") await watchNetwork(await target.createCDPSession(), tally, throttled);
+  };
+  context.on("targetcreated", onWorker);
+  for (const target of context.targets()) await onWorker(target);
   const started = Date.now();
   await page.goto(url);
   const until = Date.now() + 60000;
@@ -38,7 +53,8 @@ async function firstFrame(page, url, throttled) {
     }
   }
   const at = await page.evaluate(() => window.ruitvlakker.firstFrameAt);
-  return { milliseconds: at - started, bytes };
+  context.off("targetcreated", onWorker);
+  return { milliseconds: at - started, bytes: tally.bytes };
 }
 
 async function measure(browser, url, what) {
@@ -51,11 +67,11 @@ async function measure(browser, url, what) {
     for (const [list, throttled] of [[cold, false], [slow, true]]) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
-      const first = await firstFrame(page, url, throttled);
+      const first = await firstFrame(context, page, url, throttled);
       list.push(first.milliseconds);
       if (!throttled) {
         coldBytes = first.bytes;
-        const again = await firstFrame(page, url, false);
+        const again = await firstFrame(context, page, url, false);
         warm.push(again.milliseconds);
         warmBytes = again.bytes;
       }

@@ -58,11 +58,29 @@ async function hostCases(browser) {
       const failures = [];
       const page = await openPage(browser, plain.url, kFixedQuery, ["ended"], async (p) => {
         p.on("response", (r) => r.status() >= 400 && failures.push(`${r.status()} ${r.url()}`));
-        p.on("requestfailed", (r) => failures.push(`failed ${r.url()}`));
+        p.on("requestfailed", (r) => failures.push(`failed ${r.method()} ${r.url()}: ${r.failure()?.errorText}`));
       });
       checkDigests(await waitForEnd(page), nativeRun(options.replay, kFixedArgs), "plain server");
       const how = await text(page, "#how-it-runs");
       check(how.includes("service worker"), `the page says '${how}'`);
+      // A server that sends the headers itself, with the worker in place (from a visit when it
+      // sent none): the worker adds nothing, and the page says that the server isolates it.
+      const withHeaders = await startServer(options.page);
+      try {
+        const again = await openPage(browser, withHeaders.url, "", ["running"]);
+        await again.evaluate(async () => {
+          await navigator.serviceWorker.register("isolation-worker.js");
+          await navigator.serviceWorker.ready;
+        });
+        await again.reload();
+        await again.waitForFunction(() => navigator.serviceWorker.controller !== null &&
+          document.getElementById("how-it-runs").textContent !== "");
+        const said = await text(again, "#how-it-runs");
+        check(said === "Runs isolated by the server's headers.", `with the headers the page says '${said}'`);
+        await again.close();
+      } finally {
+        withHeaders.stop();
+      }
       check(failures.length === 0, `failed requests: ${failures}`);
       await page.close();
     }],
