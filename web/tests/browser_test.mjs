@@ -5,9 +5,9 @@
 // live: keys typed on the page act as in the window, checked on the canvas by colour number.
 // refusal: the page's one-line messages for a bad or unknown parameter.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 import {
   canvasColours, check, nativeRun, openPage, parseArguments, runCases, sameBytes, sha256, sleep,
   startBrowser, startServer, textCells, waitForCanvas, waitForEnd,
@@ -241,6 +241,24 @@ async function refusalCases(browser, url) {
       const text = await refused(parameters);
       check(text === expected, `page says '${text}', the replay tool '${expected}'`);
     }]),
+    ["a malformed session gets the replay tool's refusal with its line", async () => {
+      const folder = mkdtempSync(join(tmpdir(), "ruitvlk-web-session-"));
+      try {
+        const text = "ruitvlk-session 1\nbuild 3\n";
+        writeFileSync(join(folder, "session"), text);
+        let expected = "";
+        try {
+          execFileSync(resolve(options.replay), ["--session", "session"], { cwd: folder, stdio: ["ignore", "ignore", "pipe"] });
+        } catch (error) {
+          expected = error.stderr.toString().trim().replace(/^ruitvlk-replay: /, "");
+        }
+        check(expected.startsWith("session: line 2"), `the replay tool says '${expected}'`);
+        const said = await refused(`session=${encodeURIComponent(text)}`);
+        check(said === expected, `page says '${said}', the replay tool '${expected}'`);
+      } finally {
+        rmSync(folder, { recursive: true, force: true });
+      }
+    }],
     ["unknown parameters and a bad pace", async () => {
       for (const [parameters, expected] of [
         ["Passes=10", "unknown URL parameter 'Passes' (did you mean 'passes'?)"],
