@@ -13,6 +13,7 @@ namespace ruitvlk {
 
 class PagePace {
  public:
+  // The bounds of the window's --rate.
   static constexpr int kMinRate = 1;
   static constexpr int kMaxRate = 100'000;
 

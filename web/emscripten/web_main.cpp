@@ -53,13 +53,13 @@ std::optional<int> takeRate(std::vector<std::string>& args, std::string& error) 
   }
   const std::string value = *(found + 1);
   args.erase(found, found + 2);
-  const auto rate = ruitvlk::parseWholeNumber<int>(value);
-  if (!rate || *rate < ruitvlk::PagePace::kMinRate || *rate > ruitvlk::PagePace::kMaxRate) {
-    error = "--rate must be a whole number from " + std::to_string(ruitvlk::PagePace::kMinRate) +
-            " to " + std::to_string(ruitvlk::PagePace::kMaxRate) + ", not '" + value + "'";
+  int rate = 0;
+  if (auto refused = ruitvlk::readWholeNumber("--rate", value, ruitvlk::PagePace::kMinRate,
+                                              ruitvlk::PagePace::kMaxRate, rate)) {
+    error = *refused;
     return std::nullopt;
   }
-  return *rate;
+  return rate;
 }
 
 }  // namespace

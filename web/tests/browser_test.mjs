@@ -7,7 +7,7 @@
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import {
   canvasColours, check, nativeRun, openPage, parseArguments, runCases, sameBytes, sha256, sleep,
   startBrowser, startServer, textCells, waitForCanvas, waitForEnd,
@@ -213,6 +213,17 @@ async function liveCases(browser, url) {
   ];
 }
 
+// What the window program says of a bad option: the page's rate is its --rate.
+function windowRefusal(args) {
+  const window = join(dirname(resolve(options.replay)), "ruitvlk");
+  try {
+    execFileSync(window, args, { stdio: ["ignore", "ignore", "pipe"] });
+  } catch (error) {
+    return error.stderr.toString().trim().replace(/^ruitvlk: /, "");
+  }
+  throw new Error(`${window} took ${args.join(" ")}`);
+}
+
 async function refusalCases(browser, url) {
   // The page's one-line refusals: a bad value as the replay tool words it, a name the page
   // does not take, and a pace as the window words a bad --rate.
@@ -263,7 +274,8 @@ async function refusalCases(browser, url) {
       for (const [parameters, expected] of [
         ["Passes=10", "unknown URL parameter 'Passes' (did you mean 'passes'?)"],
         ["build=2&foo=1", "unknown URL parameter 'foo' (the page takes build, clock, ticks, keys, passes, session, rate)"],
-        ["rate=0", "--rate must be a whole number from 1 to 100000, not '0'"],
+        ["rate=0", windowRefusal(["--rate", "0"])],
+        ["rate=fast", windowRefusal(["--rate", "fast"])],
       ]) {
         const text = await refused(parameters);
         check(text === expected, `${parameters}: the page says '${text}'`);
