@@ -1,7 +1,6 @@
 // The replay tool as a user runs it: its arguments, its exit status and the files it writes.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,28 +18,17 @@
 #include "tests/support/gif_reader.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/replay_fixture.h"
+#include "tests/support/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int status;
-  std::string stderrText;
-};
+using ruitvlk::testing::ToolRun;
 
 // Runs the tool with the given arguments (already shell-quoted where needed).
 ToolRun replay(const std::string& arguments) {
-  const fs::path errors =
-      fs::temp_directory_path() / ("replay-stderr-" + std::to_string(::getpid()));
-  const std::string command =
-      std::string(RUITVLK_REPLAY) + " " + arguments + " >/dev/null 2>" + errors.string();
-  const int raw = std::system(command.c_str());
-  std::ifstream in(errors);
-  std::stringstream text;
-  text << in.rdbuf();
-  fs::remove(errors);
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+  return ruitvlk::testing::runTool(std::string(RUITVLK_REPLAY) + " " + arguments);
 }
 
 std::string readFile(const fs::path& path) {
@@ -82,6 +70,13 @@ TEST_F(ReplayCli, BadArgumentsGetOneLineStatusTwoAndWriteNothing) {
       "--every 2x",
       "--delay 0",
       "--delay 65536",
+      "--video /nonexistent-dir/x.mp4",
+      "--video x.avi",
+      "--video-form avi --video x.mp4",
+      "--fps 0",
+      "--fps 241",
+      "--scale 0",
+      "--scale 9",
       "--session /nonexistent-dir/session.txt",
       "--cases /nonexistent-dir/cases.png",
   };
@@ -122,8 +117,9 @@ TEST_F(ReplayCli, AnOutputThatFailsLateLeavesNoOtherOutputBehind) {
   // The state file's place passes the check made before the run but cannot be written.
   const fs::path grid = dir_ / "grid.txt";
   const fs::path gif = dir_ / "run.gif";
+  const fs::path video = dir_ / "run.mkv";
   const ToolRun run = replay("--passes 5 --grid " + grid.string() + " --gif " + gif.string() +
-                             " --state /proc/self/stat");
+                             " --video " + video.string() + " --state /proc/self/stat");
   EXPECT_EQ(run.status, 2) << run.stderrText;
   EXPECT_FALSE(fs::exists(grid));
   EXPECT_TRUE(fs::is_empty(dir_));

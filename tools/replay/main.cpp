@@ -8,10 +8,10 @@
 
 #include "command_line/option_table.h"
 #include "console/standard_streams.h"
-#include "pictures/gif_writer.h"
 #include "runs/replay_run.h"
 #include "session/session_file.h"
 #include "tools/replay/replay_output.h"
+#include "tools/replay/run_animations.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (const std::string* path : {&options.screenPath, &options.gridPath, &options.statePath,
-                                  &options.gifPath, &options.casesPath}) {
+                                  &options.gifPath, &options.videoPath, &options.casesPath}) {
     if (path->empty()) {
       continue;
     }
@@ -68,25 +68,13 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::string gifError;
-  std::unique_ptr<GifAnimation> gif;
-  if (!options.gifPath.empty()) {
-    gif = GifAnimation::create(options.gifPath, options.gifDelay, gifError);
-    if (!gif) {
-      return refuse(gifError);
-    }
-  }
   // Frames are written as the run goes, so that a long animation needs no more memory than a
-  // short one. After a failed frame the run goes on, but nothing is written at the end.
-  KeyPollWatcher watcher;
-  if (gif) {
-    watcher = [&](long pass, const AutomatonState&, const Framebuffer& screen) {
-      if ((pass - 1) % options.gifEvery == 0 && gifError.empty()) {
-        gif->addFrame(screen, gifError);
-      }
-    };
+  // short one.
+  std::unique_ptr<RunAnimations> animations;
+  if (auto refused = RunAnimations::open(options, animations)) {
+    return refuse(*refused);
   }
-  const ReplayResult result = runReplay(options, {.watcher = watcher});
+  const ReplayResult result = runReplay(options, {.watcher = animations->watcher()});
   if (options.timing) {
     std::fprintf(stderr, "ruitvlk-replay: %ld generations in %.3f s: %.0f generations per second\n",
                  result.passes, result.seconds,
@@ -94,11 +82,8 @@ int main(int argc, char** argv) {
   }
   compareWithRecording(options, result);
   std::vector<FinishedFile> finished;
-  if (gif) {
-    if (!gifError.empty() || !gif->finish(gifError)) {
-      return refuse(gifError);
-    }
-    finished.push_back({gif->partialPath(), options.gifPath});
+  if (auto error = animations->finish(finished)) {
+    return refuse(*error);
   }
   // An output that cannot be written is a bad path, found late: same status, nothing written.
   if (auto error = writeOutputs(options, result, finished)) {
