@@ -39,49 +39,6 @@ std::vector<Framebuffer> sampledScreens(long passes, long every) {
   return screens;
 }
 
-// How a lossy frame compares with its screen: each screen pixel is the mean of the frame
-// pixels that show it, matched to the nearest palette colour.
-struct Likeness {
-  long wrongColours = 0;  // screen pixels whose nearest palette colour is another one
-  double meanError = 0;   // per channel, over every screen pixel
-};
-
-Likeness compare(const RgbFrame& frame, const Framebuffer& screen, int scale) {
-  Likeness likeness;
-  double errorSum = 0;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      double mean[3] = {0, 0, 0};
-      for (int dy = 0; dy < scale; ++dy) {
-        for (int dx = 0; dx < scale; ++dx) {
-          const std::uint8_t* pixel = frame.at(x * scale + dx, y * scale + dy);
-          for (int c = 0; c < 3; ++c) {
-            mean[c] += pixel[c] / double(scale * scale);
-          }
-        }
-      }
-      int nearest = 0;
-      double nearestDistance = 1e9;
-      for (int i = 0; i < ruitvlk::kColourCount; ++i) {
-        const auto& p = kStandardPalette[i];
-        const double distance = (mean[0] - p.r) * (mean[0] - p.r) +
-                                (mean[1] - p.g) * (mean[1] - p.g) +
-                                (mean[2] - p.b) * (mean[2] - p.b);
-        if (distance < nearestDistance) {
-          nearestDistance = distance;
-          nearest = i;
-        }
-      }
-      const auto& want = kStandardPalette[screen.at(x, y)];
-      likeness.wrongColours += nearest != screen.at(x, y);
-      errorSum +=
-          std::abs(mean[0] - want.r) + std::abs(mean[1] - want.g) + std::abs(mean[2] - want.b);
-    }
-  }
-  likeness.meanError = errorSum / (3.0 * kScreenWidth * kScreenHeight);
-  return likeness;
-}
-
 class ReplayVideo : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -156,13 +113,13 @@ TEST_F(ReplayVideo, TheLossyVideosShowTheScreensWithinTolerance) {
     const auto run =
         replay(std::string(kStart) + "--passes 20 " + form + "--video " + video.string());
     ASSERT_EQ(run.status, 0) << run.stderrText;
-    Likeness worst;
+    ruitvlk::VideoLikeness worst;
     std::string error;
     const auto info = ruitvlk::readVideo(
         video.string(),
         [&](long index, const RgbFrame& frame) {
           ASSERT_LT(index, static_cast<long>(screens.size()));
-          const Likeness likeness = compare(frame, screens[index], 2);
+          const auto likeness = ruitvlk::compareWithScreen(frame, screens[index], 2);
           worst.wrongColours = std::max(worst.wrongColours, likeness.wrongColours);
           worst.meanError = std::max(worst.meanError, likeness.meanError);
         },

@@ -7,7 +7,10 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cmath>
 #include <memory>
+
+#include "console/palette.h"
 
 namespace ruitvlk {
 
@@ -121,6 +124,42 @@ std::optional<VideoInfo> readVideo(const std::string& path,
     return std::nullopt;
   }
   return info;
+}
+
+VideoLikeness compareWithScreen(const RgbFrame& frame, const Framebuffer& screen, int scale) {
+  VideoLikeness likeness;
+  double errorSum = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      double mean[3] = {0, 0, 0};
+      for (int dy = 0; dy < scale; ++dy) {
+        for (int dx = 0; dx < scale; ++dx) {
+          const std::uint8_t* pixel = frame.at(x * scale + dx, y * scale + dy);
+          for (int c = 0; c < 3; ++c) {
+            mean[c] += pixel[c] / double(scale * scale);
+          }
+        }
+      }
+      int nearest = 0;
+      double nearestDistance = 1e9;
+      for (int i = 0; i < kColourCount; ++i) {
+        const auto& p = kStandardPalette[i];
+        const double distance = (mean[0] - p.r) * (mean[0] - p.r) +
+                                (mean[1] - p.g) * (mean[1] - p.g) +
+                                (mean[2] - p.b) * (mean[2] - p.b);
+        if (distance < nearestDistance) {
+          nearestDistance = distance;
+          nearest = i;
+        }
+      }
+      const auto& want = kStandardPalette[screen.at(x, y)];
+      likeness.wrongColours += nearest != screen.at(x, y);
+      errorSum +=
+          std::abs(mean[0] - want.r) + std::abs(mean[1] - want.g) + std::abs(mean[2] - want.b);
+    }
+  }
+  likeness.meanError = errorSum / (3.0 * kScreenWidth * kScreenHeight);
+  return likeness;
 }
 
 }  // namespace ruitvlk

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "console/framebuffer.h"
+
 namespace ruitvlk {
 
 struct VideoInfo {
@@ -35,5 +37,13 @@ struct RgbFrame {
 std::optional<VideoInfo> readVideo(const std::string& path,
                                    const std::function<void(long, const RgbFrame&)>& onFrame,
                                    std::string& error);
+
+// How a lossy frame compares with the screen it shows at `scale`: each screen pixel is the
+// mean of the frame pixels that show it, matched to the nearest palette colour.
+struct VideoLikeness {
+  long wrongColours = 0;  // screen pixels whose nearest palette colour is another one
+  double meanError = 0;   // per channel, over every screen pixel, in 0..255
+};
+VideoLikeness compareWithScreen(const RgbFrame& frame, const Framebuffer& screen, int scale);
 
 }  // namespace ruitvlk
