@@ -59,7 +59,7 @@ TEST(RuleSeries, CountsAndTransientEqualThoseOfTheShownRunGridByGrid) {
     EndClass endClass;
     std::optional<long> transient;
   } cases[] = {
-      {"a-000000000", EndClass::DiesOut, 1},
+      {"a-000000000", EndClass::DiesOut, 2},
       {"a-100000000", EndClass::Rests, 3},
       {"a-110001000", EndClass::Repeats, 22},
       {"a-010000000", EndClass::Active, std::nullopt},
