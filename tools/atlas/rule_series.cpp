@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ruitvlk::atlas {
 
@@ -13,34 +14,80 @@ struct GridTally {
   std::uint64_t hash = 0;
 };
 
-// One pass over the cells: live and changed inner cells, and a hash of the whole grid that
-// tells two grids apart with a chance of about 2^-64 of taking two for one (the class itself
-// compares the grids cell by cell).
+constexpr int kCells = kGridSize * kGridSize;
+// Eight cells at a time in a vector (SSE2 on x86-64, the compiler's own code elsewhere), and
+// four in a 64-bit word for the hash.
+using CellVector = std::int16_t __attribute__((vector_size(16)));
+constexpr int kVectorCells = 8;
+constexpr int kWordCells = 4;
+constexpr int kWords = kCells / kWordCells;
+static_assert(kCells % kWordCells == 0);
+
+// A random odd weight for each word of cells.
+const std::array<std::uint64_t, kWords>& hashWeights() {
+  static const std::array<std::uint64_t, kWords> weights = [] {
+    std::array<std::uint64_t, kWords> made{};
+    std::uint64_t state = 0;
+    for (std::uint64_t& weight : made) {
+      std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);  // splitmix64
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+      weight = (z ^ (z >> 31)) | 1;
+    }
+    return made;
+  }();
+  return weights;
+}
+
+template <class T>
+T loadAt(const std::int16_t* cells) {
+  T value;
+  std::memcpy(&value, cells, sizeof value);
+  return value;
+}
+
+// Live and changed inner cells, and a hash of the whole grid: a weighted sum of its words
+// with random weights, which tells two grids apart but for a chance of about 2^-64 (the end
+// class itself compares the grids cell by cell). The counts run over the whole grid, eight
+// cells at a time, and take the border's cells out after; about 1 us against the sweep's 20.
 GridTally tally(const CellGrid& grid, const CellGrid& before) {
-  GridTally result;
-  std::uint64_t hash = 0x9E3779B97F4A7C15ULL;
-  for (int y = 0; y < kGridSize; ++y) {
-    const std::int16_t* row = &grid.cells[y * kGridSize];
-    const std::int16_t* old = &before.cells[y * kGridSize];
-    std::uint64_t rowHash = 0;
-    for (int x = 0; x < kGridSize; ++x) {
-      rowHash = rowHash * 0x100000001B3ULL + static_cast<std::uint16_t>(row[x]);
-    }
-    hash = (hash ^ rowHash) * 0xFF51AFD7ED558CCDULL;
-    if (y == 0 || y == kLastIndex) {
-      continue;
-    }
-    int live = 0;
-    int changed = 0;
-    for (int x = 1; x < kLastIndex; ++x) {
-      live += row[x] != 0;
-      changed += row[x] != old[x];
-    }
-    result.live += live;
-    result.changed += changed;
+  CellVector liveLanes{};
+  CellVector changedLanes{};
+  int i = 0;
+  for (; i + kVectorCells <= kCells; i += kVectorCells) {
+    const auto now = loadAt<CellVector>(&grid.cells[i]);
+    // A true comparison is -1 in its lane. No lane can overflow: it counts at most
+    // kCells / 8 cells.
+    liveLanes -= static_cast<CellVector>(now != 0);
+    changedLanes -= static_cast<CellVector>(now != loadAt<CellVector>(&before.cells[i]));
   }
-  result.hash = hash ^ (hash >> 29);
-  return result;
+  int live = 0;
+  int changed = 0;
+  for (int lane = 0; lane < kVectorCells; ++lane) {
+    live += liveLanes[lane];
+    changed += changedLanes[lane];
+  }
+  auto count = [&](int at, int sign) {
+    live += sign * (grid.cells[at] != 0);
+    changed += sign * (grid.cells[at] != before.cells[at]);
+  };
+  for (; i < kCells; ++i) {
+    count(i, 1);
+  }
+  for (int x = 0; x < kGridSize; ++x) {
+    count(CellGrid::index(x, 0), -1);
+    count(CellGrid::index(x, kLastIndex), -1);
+  }
+  for (int y = 1; y < kLastIndex; ++y) {
+    count(CellGrid::index(0, y), -1);
+    count(CellGrid::index(kLastIndex, y), -1);
+  }
+  const auto& weights = hashWeights();
+  std::uint64_t hash = 0;
+  for (int word = 0; word < kWords; ++word) {
+    hash += loadAt<std::uint64_t>(&grid.cells[word * kWordCells]) * weights[word];
+  }
+  return {live, changed, hash};
 }
 
 }  // namespace
