@@ -13,9 +13,11 @@ import html
 import os
 import pathlib
 import re
+import shlex
 import subprocess
 import sys
 import tempfile
+import urllib.parse
 
 FIGURE = re.compile(r"<figure [^>]*>")
 
@@ -108,6 +110,13 @@ def main() -> int:
     check("replay command shown", html.escape(row["replay_command"], quote=False) in dom, True)
     expected = (f"from sweep {row['transient']} on" if row["transient"] else "none: the rule stays active")
     check("transient shown", expected in dom, True)
+    # The link to the browser page carries the replay command's run (hidden from the file system).
+    words = shlex.split(row["replay_command"])[1:]
+    options = dict(zip(words[::2], words[1::2]))
+    expected_link = "../web/index.html?" + "&amp;".join(
+        f"{name}={urllib.parse.quote(options['--' + name], safe='')}"
+        for name in ["build", "clock", "keys", "passes"])
+    check("link to the browser page", f'<a id="detail-live-link" hidden="" href="{expected_link}">' in dom, True)
     check("full-size plot", '<canvas id="detail-plot" class="plot" width="912" height="200">' in dom, True)
 
     for failure in failures:
