@@ -1,14 +1,14 @@
 // Writes a run as a video file through FFmpeg's libraries, each frame encoded and written as
 // it comes, so that memory stays flat whatever the length: MP4 (H.264) and WebM (VP9) to
 // share, and Matroska with FFV1, whose every frame decodes to exactly the screen's colours.
+// Built into the video module only (see video_module.h).
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "pictures/animation_file.h"
+#include "pictures/video_form.h"
 #include "pictures/video_frames.h"
 
 struct AVCodecContext;
@@ -18,19 +18,6 @@ struct AVPacket;
 struct AVStream;
 
 namespace ruitvlk {
-
-enum class VideoForm { Mp4, WebM, Lossless };
-
-// The form named on a command line: "mp4", "webm" or "mkv".
-std::optional<VideoForm> videoFormNamed(std::string_view name);
-// The form a file name's extension asks for: .mp4, .webm or .mkv, in any case.
-std::optional<VideoForm> videoFormOfPath(std::string_view path);
-
-struct VideoSettings {
-  VideoForm form = VideoForm::Mp4;
-  int framesPerSecond = 30;
-  int scale = 2;  // each screen pixel becomes scale x scale frame pixels
-};
 
 class VideoFile final : public AnimationFile {
  public:

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "pictures/gif_writer.h"
-#include "pictures/video_file.h"
+#include "pictures/video_module.h"
 
 namespace ruitvlk::replay {
 
@@ -20,7 +20,7 @@ std::optional<std::string> openVideo(const ReplayOptions& options,
            ": name it .mp4, .webm or .mkv, or give --video-form";
   }
   std::string error;
-  video = VideoFile::create(
+  video = createVideoFile(
       options.videoPath,
       {.form = *form, .framesPerSecond = options.videoFps, .scale = options.videoScale}, error);
   if (!video) {
