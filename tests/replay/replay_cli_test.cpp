@@ -319,6 +319,7 @@ TEST_F(ReplayCli, TwoOutputsNamingOneFileAreRefusedBeforeAnythingRuns) {
        "--screen and --cases both name " + (dir_ / "." / "same.png").string()},
       {"--grid " + dotted + " --gif " + same, "--grid and --gif both name " + same},
       {"--state " + linked + " --screen " + same, "--screen and --state both name " + linked},
+      {"--video " + dotted + " --gif " + same, "--gif and --video both name " + dotted},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -332,29 +333,36 @@ TEST_F(ReplayCli, TwoOutputsNamingOneFileAreRefusedBeforeAnythingRuns) {
   }
 }
 
-// Ctrl+C or SIGTERM during a long run: the earlier files stay, nothing half written is left.
+// Ctrl+C or SIGTERM during a long run: the earlier files stay, nothing half written is left,
+// neither of the GIF nor of the video.
 TEST_F(ReplayCli, AStopSignalLeavesEveryOutputAsItWas) {
   const fs::path gif = dir_ / "long.gif";
+  const fs::path video = dir_ / "long.mkv";
   const fs::path state = dir_ / "state.json";
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     std::ofstream(gif) << "earlier animation";
-    ChildProcess child(
-        {RUITVLK_REPLAY, "--passes", "100000000", "--gif", gif.string(), "--state", state.string()},
-        currentEnvironment());
-    // Stopped once frames are going to the staged animation.
+    std::ofstream(video) << "earlier video";
+    ChildProcess child({RUITVLK_REPLAY, "--passes", "100000000", "--gif", gif.string(), "--video",
+                        video.string(), "--state", state.string()},
+                       currentEnvironment());
+    // Stopped once frames are going to both staged animations.
     const fs::path partial = dir_ / "long.gif.partial";
-    while (!(fs::exists(partial) && fs::file_size(partial) > 10'000) && child.running()) {
+    const fs::path partialVideo = dir_ / "long.mkv.partial";
+    while (!(fs::exists(partial) && fs::file_size(partial) > 10'000 && fs::exists(partialVideo) &&
+             fs::file_size(partialVideo) > 10'000) &&
+           child.running()) {
       std::this_thread::sleep_for(10ms);
     }
     child.sendSignal(signal);
     ASSERT_TRUE(child.waitForExit(60s));
     EXPECT_EQ(child.exitStatus(), 130);
     EXPECT_EQ(child.errors(), "ruitvlk-replay: stopped; " + state.string() + ", " + gif.string() +
-                                  " are as they were\n");
+                                  ", " + video.string() + " are as they were\n");
     EXPECT_EQ(readFile(gif), "earlier animation");
+    EXPECT_EQ(readFile(video), "earlier video");
     EXPECT_FALSE(fs::exists(state));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
   }
 }
 
