@@ -33,8 +33,8 @@ std::array<YuvColour, 16> makePaletteYuv() {
 }  // namespace
 
 const std::array<YuvColour, 16>& paletteYuv() {
-  static const std::array<YuvColour, 16> table = makePaletteYuv();
-  return table;
+  static const std::array<YuvColour, 16> kTable = makePaletteYuv();
+  return kTable;
 }
 
 VideoFrameFill::VideoFrameFill(int scale) {

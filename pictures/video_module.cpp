@@ -48,12 +48,12 @@ VideoModuleEntry loadEntry(std::string& reason) {
 std::unique_ptr<AnimationFile> createVideoFile(const std::string& path,
                                                const VideoSettings& settings, std::string& error) {
   static std::string loadFailure;
-  static const VideoModuleEntry entry = loadEntry(loadFailure);
-  if (entry == nullptr) {
+  static const VideoModuleEntry kEntry = loadEntry(loadFailure);
+  if (kEntry == nullptr) {
     error = "cannot write " + path + ": the video module cannot be loaded: " + loadFailure;
     return nullptr;
   }
-  return std::unique_ptr<AnimationFile>(entry(path, settings, error));
+  return std::unique_ptr<AnimationFile>(kEntry(path, settings, error));
 }
 
 }  // namespace ruitvlk

@@ -25,7 +25,7 @@ static_assert(kCells % kWordCells == 0);
 
 // A random odd weight for each word of cells.
 const std::array<std::uint64_t, kWords>& hashWeights() {
-  static const std::array<std::uint64_t, kWords> weights = [] {
+  static const std::array<std::uint64_t, kWords> kWeights = [] {
     std::array<std::uint64_t, kWords> made{};
     std::uint64_t state = 0;
     for (std::uint64_t& weight : made) {
@@ -36,7 +36,7 @@ const std::array<std::uint64_t, kWords>& hashWeights() {
     }
     return made;
   }();
-  return weights;
+  return kWeights;
 }
 
 template <class T>
