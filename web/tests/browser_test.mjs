@@ -9,9 +9,9 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import {
-  animationFrames, answerPrompt, canvasColours, check, downloaded, holdsOnCanvas, nativeRun, openPage, parseArguments, pressTaken,
-  kDeadline, runCases, sameBytes, sha256, shownPass, startBrowser, startServer, textCells, waitForCanvas,
-  waitForEnd,
+  animationFrames, answerPrompt, canvasColours, check, downloaded, holdsOnCanvas, kDeadline,
+  nativeRun, openPage, parseArguments, pressTaken, runCases, sameBytes, sha256, shownPass,
+  startBrowser, startServer, textCells, waitForCanvas, waitForEnd, waitForNewRun,
 } from "./harness.mjs";
 
 const options = parseArguments(process.argv.slice(2));
@@ -102,7 +102,11 @@ async function pressBreak(page) {
 async function liveCases(browser, url) {
   const start = ["--clock", "12:00:00.00", "--passes", "2"];
   const before = nativeRun(options.replay, start).screen;
-  const after = nativeRun(options.replay, [...start, "--keys", "1:2 1:e"]).screen;
+  // A pass takes one key, and a key shows in the next pass: "2" in pass 1, "e" in pass 2.
+  const afterTwo = nativeRun(options.replay, [...start, "--keys", "1:2"]).screen;
+  const afterE = nativeRun(options.replay,
+    ["--clock", "12:00:00.00", "--passes", "3", "--keys", "1:2 2:e"]).screen;
+  check(!sameCells(afterE, before, kCaseRow, 1, 13), "the replay's case line did not change");
   const withBreak = nativeRun(options.replay, [...start, "--keys", "1:break"]).screen;
   const breakCells = textCells(withBreak, kBreakRow, 1, 7).map(ink);
   check(breakCells.every((cell) => cell.some((c) => c !== 0)), "no *Break* in the replay's screen");
@@ -138,11 +142,12 @@ async function liveCases(browser, url) {
       const page = await openPage(browser, url, "?build=1");
       await waitForCanvas(page, (c) => sameCells(c, before, kEntryTwoRow, 1, 8) &&
         sameCells(c, before, kCaseRow, 1, 13), "the start-up panel");
-      await typeOnCanvas(page, "2");
-      await waitForCanvas(page, (c) => sameCells(c, after, kEntryTwoRow, 1, 8), "entry 2 Off");
+      await pressTaken(page, () => typeOnCanvas(page, "2"));
+      await waitForCanvas(page, (c) => sameCells(c, afterTwo, kEntryTwoRow, 1, 8), "entry 2 Off");
       check(sameCells(await canvasColours(page), before, kCaseRow, 1, 13), "the case changed early");
-      await typeOnCanvas(page, "e");
-      await waitForCanvas(page, (c) => sameCells(c, after, kCaseRow, 1, 13), "case e");
+      await pressTaken(page, () => typeOnCanvas(page, "e"));
+      await waitForCanvas(page, (c) => sameCells(c, afterE, kCaseRow, 1, 13) &&
+        sameCells(c, afterE, kEntryTwoRow, 1, 8), "case e");
       await page.close();
     }],
     ['"p" freezes the canvas until a key, Shift alone too', async () => {
@@ -191,7 +196,7 @@ async function liveCases(browser, url) {
       check(said.includes("ended by the space bar"), `the page says '${said}'`);
       await page.click("#start-again");
       await page.waitForFunction(() => document.body.dataset.state === "running");
-      await running(page);
+      await waitForNewRun(page);
       await typeOnCanvas(page, "Space");
       await waitForEnd(page);
       await page.close();

@@ -235,6 +235,16 @@ export async function pressTaken(page, press, { nextPass = true } = {}) {
   return taken;
 }
 
+// After "Start again": waits until the program has begun the new run and takes keys, which is
+// when its session begins anew. The page says "running" at once, and the canvas still shows
+// the last run's end, but a key typed before the new run opens the keyboard is lost.
+export async function waitForNewRun(page) {
+  await page.waitForFunction(() => {
+    const text = window.ruitvlakker.sessionText();
+    return text.startsWith("ruitvlk-session 1\n") && !/^end \d+ (space|break)$/m.test(text);
+  });
+}
+
 // Answers the first build's break prompt by `press()`. The prompt drops the keys typed during
 // its short pause before it waits (the session has them as "paused"), so a key that came too
 // soon is typed once more, as a person would; the one that answers is taken by the wait.

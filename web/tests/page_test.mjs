@@ -19,7 +19,7 @@ import { gunzipSync } from "node:zlib";
 import {
   allowDownloads, animationFrames, answerPrompt, canvasColours, check, downloaded, kDeadline,
   nativeRun, openPage, parseArguments, pressTaken, runCases, sameBytes, sha256, sleep,
-  startBrowser, startServer, waitForCanvas, waitForEnd,
+  startBrowser, startServer, waitForCanvas, waitForEnd, waitForNewRun,
 } from "./harness.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -167,7 +167,7 @@ async function touchCases(browser, url) {
     if (name === "a phone upright") {
       await page.click("#start-again");
       await page.waitForFunction(() => document.body.dataset.state === "running");
-      await running(page);
+      await waitForNewRun(page);
       await tapKey(page, "Ctrl+Break");
       const broken = await waitForEnd(page);
       check(JSON.parse(broken.state).end === "break", `Ctrl+Break ended as ${broken.state}`);
@@ -404,6 +404,7 @@ async function layoutCases(browser, url) {
       const atScale = await canvasSize(scaled);
       check(atScale[0] === 640 && atScale[1] === 480, `at 125 % scaling: ${atScale}`);
       await scaled.close();
+      await running(live);
       await live.focus("#screen");
       await live.keyboard.press("Space");
       await waitForEnd(live);
