@@ -5,6 +5,8 @@
 #include <optional>
 #include <span>
 
+#include "engine/ring_places.h"
+
 namespace ruitvlk {
 namespace {
 
