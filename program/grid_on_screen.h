@@ -13,6 +13,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "console/box_painter.h"
 #include "console/console.h"
@@ -105,9 +106,20 @@ class GridOnScreen {
   void drawAll(Console& console, const CellGrid& grid, BeforeBox& beforeBox) {
     known_ = false;
     const BeforeBox check = beforeBox;
-    for (int place = 0; place < kInnerCellCount; ++place) {
-      if (checkDue(check)) {
-        check(place, [&] { restoreBefore(console, grid, place); });
+    // Eight boxes' due() at a time and one branch on them all: a branch per box costs more
+    // than the loads. Where any holds, the eight are gone through again one by one.
+    static_assert(kInnerCellCount % 8 == 0);
+    for (int eight = 0; eight < kInnerCellCount; eight += 8) {
+      const bool anyDue = [&]<std::size_t... kBox>(std::index_sequence<kBox...>) {
+        return ((checkDue(check) && kBox < 8) | ...);
+      }
+      (std::make_index_sequence<8>{});
+      if (anyDue) [[unlikely]] {
+        for (int place = eight; place < eight + 8; ++place) {
+          if (checkDue(check)) {
+            check(place, [&] { restoreBefore(console, grid, place); });
+          }
+        }
       }
     }
     takeCellColours(grid, colours_);
