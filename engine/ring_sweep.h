@@ -89,14 +89,15 @@ int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLooku
   auto sides = [&](int at) {
     return unsigned{alive[at - kInner]} + (cell[at + kInner] > 0 ? 1u : 0u);
   };
-  // x * y is odd where both are; along a column y alternates.
+  // x * y is odd where both are; along a column y alternates, so the loop does two cells a
+  // turn, each with its own parity (which also leaves the sliding counts in place).
   constexpr unsigned kOddToggle = kOddColumn ? SweepLookup::kOddKey : 0;
-  unsigned oddKey = (y & 1) != 0 ? kOddToggle : 0;
+  const unsigned oddHere = (y & 1) != 0 ? kOddToggle : 0;
+  const unsigned oddNext = oddHere ^ kOddToggle;
   unsigned sidesBehind = sides(-kStep);
   unsigned sidesHere = sides(0);
   std::uint64_t step = SweepLookup::stepBehind(cell[-kStep] > 0);
-  int n = run.length - from;
-  do {
+  auto sweepCell = [&](unsigned oddKey) {
     const unsigned sidesAhead = sides(kStep);
     const unsigned key =
         oddKey + SweepLookup::key(sidesBehind + sidesAhead, sidesHere + alive[kStep]);
@@ -104,10 +105,20 @@ int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLooku
     *cell = SweepLookup::value(step);
     sidesBehind = sidesHere;
     sidesHere = sidesAhead;
-    oddKey ^= kOddToggle;
     cell += kStep;
     alive += kStep;
-  } while (--n > 0 && !checkDue(beforeCell));
+  };
+  int n = run.length - from;
+  for (;;) {
+    sweepCell(oddHere);
+    if (--n == 0 || checkDue(beforeCell)) {
+      break;
+    }
+    sweepCell(oddNext);
+    if (--n == 0 || checkDue(beforeCell)) {
+      break;
+    }
+  }
   return run.length - n;
 }
 
