@@ -45,20 +45,29 @@ inline void fillLiveGrid(LiveGrid& live, const CellGrid& grid) {
 
 namespace live_detail {
 
-// The keys of sixteen cells of a row, from the rows above and below, the row itself one cell
-// ahead, and the odd keys masked by the row's parity. Told that the keys are stored apart from
-// what they are made of, the compiler does the sixteen in vector steps.
-inline void sixteenKeys(const std::uint8_t* __restrict above, const std::uint8_t* __restrict below,
-                        const std::uint8_t* __restrict ahead, const std::uint8_t* __restrict odd,
-                        std::uint8_t oddMask, std::uint8_t* __restrict keys) {
-  for (int i = 0; i < 16; ++i) {
-    const int diagonal = above[i - 1] + below[i - 1] + above[i + 1] + below[i + 1];
-    keys[i] = static_cast<std::uint8_t>(4 * diagonal + above[i] + below[i] + ahead[i] +
-                                        (odd[i] & oddMask));
-  }
+inline std::uint64_t load8(const std::uint8_t* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
 }
 
-// live[i] = 1 where cells[i] is above 0, for sixteen cells, in vector steps as above.
+// The keys of eight cells of a row at once, one byte each, from the rows above and below, the
+// row itself one cell ahead, and the odd keys masked by the row's parity. No sum leaves its
+// byte (the largest key is 39). A 64-bit word rather than a byte loop: the browser build's
+// compiler leaves a byte loop over these overlapping reads unvectorised.
+inline void eightKeys(const std::uint8_t* above, const std::uint8_t* below,
+                      const std::uint8_t* ahead, const std::uint8_t* odd, std::uint64_t oddMask,
+                      std::uint8_t* keys) {
+  const std::uint64_t sidesBefore = load8(above - 1) + load8(below - 1);
+  const std::uint64_t sidesHere = load8(above) + load8(below);
+  const std::uint64_t sidesAfter = load8(above + 1) + load8(below + 1);
+  const std::uint64_t key =
+      ((sidesBefore + sidesAfter) << 2) + sidesHere + load8(ahead) + (load8(odd) & oddMask);
+  std::memcpy(keys, &key, sizeof key);
+}
+
+// live[i] = 1 where cells[i] is above 0, for sixteen cells. Told that the two do not overlap,
+// the compilers do it in vector steps.
 inline void sixteenLive(const std::int16_t* __restrict cells, std::uint8_t* __restrict live) {
   for (int i = 0; i < 16; ++i) {
     live[i] = cells[i] > 0 ? 1 : 0;
@@ -72,13 +81,16 @@ inline void sixteenLive(const std::int16_t* __restrict cells, std::uint8_t* __re
 // will see. Sixteen cells per step; the keys after hi to the end of the last sixteen are left
 // undefined.
 inline void rowKeys(const LiveGrid& live, int y, int lo, int hi, int dx, RowKeys& keys) {
+  using live_detail::eightKeys;
   const std::uint8_t* above = live.data() + (y - 1) * kGridSize;
   const std::uint8_t* below = live.data() + (y + 1) * kGridSize;
   const std::uint8_t* ahead = live.data() + y * kGridSize + dx;
-  const std::uint8_t oddMask = (y & 1) != 0 ? 0xFF : 0;
+  const std::uint8_t* odd = live_detail::kOddColumnKeys.data();
+  const std::uint64_t oddMask = (y & 1) != 0 ? ~std::uint64_t{0} : 0;
   for (int x = lo; x <= hi; x += 16) {
-    live_detail::sixteenKeys(above + x, below + x, ahead + x,
-                             live_detail::kOddColumnKeys.data() + x, oddMask, keys.data() + x);
+    eightKeys(above + x, below + x, ahead + x, odd + x, oddMask, keys.data() + x);
+    eightKeys(above + x + 8, below + x + 8, ahead + x + 8, odd + x + 8, oddMask,
+              keys.data() + x + 8);
   }
 }
 
