@@ -46,7 +46,7 @@ void chainFloor(benchmark::State& st) {
 }
 
 // A stretch of one pixel row that takes one colour.
-struct PixelSpan {
+struct ColourStretch {
   int offset;
   int length;
   std::uint8_t colour;
@@ -54,14 +54,14 @@ struct PixelSpan {
 
 // The pixels of the screen that differ between a whole drawing of one grid and of the next,
 // as stretches of one colour along the rows.
-std::vector<PixelSpan> changedPixels(const CellGrid& before, const CellGrid& after) {
+std::vector<ColourStretch> changedPixels(const CellGrid& before, const CellGrid& after) {
   Screen screen;
   screen.setWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
   reference::referenceDrawGrid(screen, before, [](int) {});
   const Framebuffer old = screen.framebuffer();
   reference::referenceDrawGrid(screen, after, [](int) {});
   const Framebuffer& now = screen.framebuffer();
-  std::vector<PixelSpan> spans;
+  std::vector<ColourStretch> spans;
   for (int row = 0; row < kScreenHeight; ++row) {
     for (int column = 0; column < kScreenWidth; ++column) {
       if (now.at(column, row) == old.at(column, row)) {
@@ -81,7 +81,7 @@ std::vector<PixelSpan> changedPixels(const CellGrid& before, const CellGrid& aft
 }
 
 // One stretch with as few stores as cover it: overlapping 8-, 4- or 1-byte stores.
-void paintSpan(std::uint8_t* pixels, const PixelSpan& span) {
+void paintSpan(std::uint8_t* pixels, const ColourStretch& span) {
   std::uint8_t* at = pixels + span.offset;
   const std::uint64_t colour = span.colour * 0x0101010101010101;
   if (span.length >= 8) {
@@ -102,14 +102,14 @@ void changedPixelsFloor(benchmark::State& st, char geval) {
   AutomatonState state = realisticState(geval);
   const CellGrid before = state.grid;
   runSweep(state);
-  const std::vector<PixelSpan> spans = changedPixels(before, state.grid);
+  const std::vector<ColourStretch> spans = changedPixels(before, state.grid);
   Framebuffer screen;
   int pixels = 0;
-  for (const PixelSpan& span : spans) {
+  for (const ColourStretch& span : spans) {
     pixels += span.length;
   }
   for (auto _ : st) {
-    for (const PixelSpan& span : spans) {
+    for (const ColourStretch& span : spans) {
       paintSpan(screen.pixels.data(), span);
     }
     benchmark::ClobberMemory();
