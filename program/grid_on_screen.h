@@ -13,7 +13,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <utility>
 
 #include "console/box_painter.h"
 #include "console/console.h"
@@ -110,11 +109,10 @@ class GridOnScreen {
     // than the loads. Where any holds, the eight are gone through again one by one.
     static_assert(kInnerCellCount % 8 == 0);
     for (int eight = 0; eight < kInnerCellCount; eight += 8) {
-      const bool anyDue = [&]<std::size_t... kBox>(std::index_sequence<kBox...>) {
-        return ((checkDue(check) && kBox < 8) | ...);
-      }
-      (std::make_index_sequence<8>{});
-      if (anyDue) [[unlikely]] {
+      auto dueNow = [&check] { return checkDue(check) ? 1u : 0u; };
+      const unsigned anyDue =
+          dueNow() | dueNow() | dueNow() | dueNow() | dueNow() | dueNow() | dueNow() | dueNow();
+      if (anyDue != 0) [[unlikely]] {
         for (int place = eight; place < eight + 8; ++place) {
           if (checkDue(check)) {
             check(place, [&] { restoreBefore(console, grid, place); });
