@@ -10,8 +10,8 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import {
   animationFrames, answerPrompt, canvasColours, check, downloaded, holdsOnCanvas, kDeadline,
-  nativeRun, openPage, parseArguments, pressTaken, runCases, sameBytes, sha256, shownPass,
-  startBrowser, startServer, textCells, waitForCanvas, waitForEnd, waitForNewRun,
+  nativeRun, openPage, parseArguments, pressPause, pressTaken, runCases, sameBytes, sha256,
+  shownPass, startBrowser, startServer, textCells, waitForCanvas, waitForEnd, waitForNewRun,
 } from "./harness.mjs";
 
 const options = parseArguments(process.argv.slice(2));
@@ -155,8 +155,7 @@ async function liveCases(browser, url) {
       await lively(page);
       for (const key of ["x", "Shift"]) {
         // The pause shows the screen of the pass whose key poll took "p", and holds it.
-        const pause = await pressTaken(page, () => typeOnCanvas(page, "p"), { nextPass: false });
-        await page.waitForFunction((pass) => window.ruitvlakker.pass === pass, {}, pause.pass);
+        const pause = await pressPause(page, () => typeOnCanvas(page, "p"));
         const paused = await canvasColours(page);
         await holdsOnCanvas(page, (c) => sameBytes(c, paused), "the canvas moved during the pause");
         const resumed = await pressTaken(page, () => typeOnCanvas(page, key));

@@ -210,7 +210,7 @@ export async function holdsOnCanvas(page, condition, what, { milliseconds = 700,
 }
 
 // The key events of the live run's session so far: what the program took, at which pass.
-export async function sessionKeys(page) {
+async function sessionKeys(page) {
   const text = await page.evaluate(() => window.ruitvlakker.sessionText());
   return [...text.matchAll(/^(key|paused|wait|resumed) (\d+):(\S+)$/gm)]
     .map(([, moment, pass, key]) => ({ moment, pass: Number(pass), key }));
@@ -233,6 +233,15 @@ export async function pressTaken(page, press, { nextPass = true } = {}) {
       {}, taken.pass);
   }
   return taken;
+}
+
+// Types the key that pauses (by `press()`) and waits until the canvas shows the paused pass.
+// A key typed before the pause begins to wait only queues, so the next key waits for this.
+export async function pressPause(page, press) {
+  const pause = await pressTaken(page, press, { nextPass: false });
+  check(pause.moment === "key" && pause.key === "p", `the pause came as ${pause.moment} ${pause.pass}:${pause.key}`);
+  await page.waitForFunction((pass) => window.ruitvlakker.pass === pass, {}, pause.pass);
+  return pause;
 }
 
 // After "Start again": waits until the program has begun the new run and takes keys, which is

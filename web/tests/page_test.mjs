@@ -18,7 +18,7 @@ import { fileURLToPath } from "node:url";
 import { gunzipSync } from "node:zlib";
 import {
   allowDownloads, animationFrames, answerPrompt, canvasColours, check, downloaded, kDeadline,
-  nativeRun, openPage, parseArguments, pressTaken, runCases, sameBytes, sha256, sleep,
+  nativeRun, openPage, parseArguments, pressPause, pressTaken, runCases, sameBytes, sha256, sleep,
   startBrowser, startServer, waitForCanvas, waitForEnd, waitForNewRun,
 } from "./harness.mjs";
 
@@ -150,7 +150,9 @@ async function touchCases(browser, url) {
     check(strip.bottom <= height + 0.5 && strip.right <= width + 0.5, `the strip ${JSON.stringify(strip)} leaves the screen`);
     await running(page);
     for (const key of ["2", "e", "7", "p", "z", "space"]) {
-      await pressTaken(page, () => tapKey(page, key), { nextPass: key !== "p" && key !== "space" });
+      const tap = () => tapKey(page, key);
+      if (key === "p") await pressPause(page, tap);
+      else await pressTaken(page, tap, { nextPass: key !== "space" });
     }
     const result = await waitForEnd(page);
     const end = JSON.parse(result.state);
@@ -208,7 +210,9 @@ async function keepCases(browser, url) {
     ...[
       ["keys, a pause and what ends it, then space", "1", async (page) => {
         for (const key of ["1", "e", "3", "p", "Shift", "Space"]) {
-          await pressTaken(page, () => page.keyboard.press(key), { nextPass: key !== "p" && key !== "Space" });
+          const type = () => page.keyboard.press(key);
+          if (key === "p") await pressPause(page, type);
+          else await pressTaken(page, type, { nextPass: key !== "Space" });
         }
       }, "space"],
       ["the first build's break and its prompt's key", "1", async (page) => {
