@@ -256,10 +256,12 @@ export async function waitForNewRun(page) {
 
 // Answers the first build's break prompt by `press()`. The prompt drops the keys typed during
 // its short pause before it waits (the session has them as "paused"), so a key that came too
-// soon is typed once more, as a person would; the one that answers is taken by the wait.
+// soon is typed again, as a person would; the one that answers is taken by the wait.
 export async function answerPrompt(page, press) {
   let taken = await pressTaken(page, press, { nextPass: false });
-  if (taken.moment === "paused") taken = await pressTaken(page, press, { nextPass: false });
+  for (let again = 0; taken.moment === "paused" && again < 5; ++again) {
+    taken = await pressTaken(page, press, { nextPass: false });
+  }
   check(taken.moment === "wait", `the prompt's key came as ${taken.moment} ${taken.pass}:${taken.key}`);
   return taken;
 }
