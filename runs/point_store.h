@@ -14,8 +14,8 @@ namespace ruitvlk::replay {
 
 struct PointSpacing {
   double recentStretch = 600;  // the last ten minutes of running
-  double recentGap = 0.08;     // a catch-up of at most about 40 ms (it runs twice as fast)
-  double olderGap = 1.6;       // ... and before them of about 0.8 s
+  double recentGap = 0.05;     // a catch-up of at most about 25 ms (it runs twice as fast)
+  double olderGap = 1.2;       // ... and before them of about 0.6 s
   std::size_t budgetBytes = std::size_t{48} << 20;
 };
 

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <iterator>
+#include <stdexcept>
+#include <string>
 
 #include "runs/replay_keys.h"
 
@@ -53,12 +55,19 @@ class SessionTimeline::StepPointTaker final : public ResumePointTaker {
   long target_;
 };
 
-// Takes the point of one pass and ends the run there.
+// Takes the point of one pass and ends the run there; offers the key polls before it to
+// `others`, when given.
 class PointCatcher final : public ResumePointTaker {
  public:
-  explicit PointCatcher(long pass) : pass_(pass) {}
-  bool wants(long pass) override { return pass == pass_; }
+  PointCatcher(long pass, ResumePointTaker* others) : pass_(pass), others_(others) {}
+  bool wants(long pass) override {
+    return pass == pass_ || (others_ != nullptr && others_->wants(pass));
+  }
   void take(const ResumePoint& point) override {
+    if (point.at.pass != pass_) {
+      others_->take(point);
+      return;
+    }
     point_ = point;
     throw ProgramEnd{EndReason::Script};
   }
@@ -66,6 +75,7 @@ class PointCatcher final : public ResumePointTaker {
 
  private:
   long pass_;
+  ResumePointTaker* others_;
   std::optional<ResumePoint> point_;
 };
 
@@ -134,31 +144,40 @@ const PackedPoint* SessionTimeline::nearestPoint(long pass) const {
   return nearest;
 }
 
-ReplayResult SessionTimeline::catchUp(long pass, ResumePointTaker* taker) {
+ResumePoint SessionTimeline::pointAt(long pass) {
+  const PackedPoint* nearest = nearestPoint(pass);
+  if (nearest != nullptr && nearest->pass() == pass) {
+    return nearest->unpack();
+  }
+  // Unshown, the run is about twice as fast, and up to a key poll it is the same run: the
+  // screen, which it leaves out, is drawn again from the state at the point. Only its break
+  // checks are fewer, and no run reaches a key poll with a break request pending.
   ReplayOptions options = session_;
   options.passes = pass;
   std::optional<ResumePoint> from;
-  if (const PackedPoint* nearest = nearestPoint(pass)) {
+  if (nearest != nullptr) {
     from = nearest->unpack();
   }
+  StepPointTaker steps(*this, pass);
+  PointCatcher catcher(pass, &steps);
   RunExtras extras;
+  extras.showing = Showing::Nothing;
   extras.from = from ? &*from : nullptr;
-  extras.taker = taker;
-  return runReplay(options, extras);
+  extras.taker = &catcher;
+  runReplay(options, extras);
+  if (!catcher.point()) {
+    throw std::out_of_range("display pass " + std::to_string(pass) + " is not in the session");
+  }
+  return std::move(*catcher.point());
 }
 
 ReplayResult SessionTimeline::passAt(long pass) {
-  StepPointTaker taker(*this, pass);
-  return catchUp(pass, &taker);
-}
-
-ResumePoint SessionTimeline::pointAt(long pass) {
-  if (const PackedPoint* nearest = nearestPoint(pass); nearest && nearest->pass() == pass) {
-    return nearest->unpack();
-  }
-  PointCatcher catcher(pass);
-  catchUp(pass, &catcher);
-  return std::move(*catcher.point());
+  const ResumePoint point = pointAt(pass);
+  ReplayOptions options = session_;
+  options.passes = pass;
+  RunExtras extras;
+  extras.from = &point;
+  return runReplay(options, extras);
 }
 
 ResumePoint SessionTimeline::branchAt(long pass) {

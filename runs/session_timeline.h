@@ -54,7 +54,8 @@ class SessionTimeline {
   // Display pass `pass` (1 to lastPass()) as `ruitvlk-replay --passes pass` leaves it: the
   // screen, the state and how the run ends there.
   ReplayResult passAt(long pass);
-  // The point at the key poll of display pass `pass` (1 to lastPass()).
+  // The point at the key poll of display pass `pass` (1 to lastPass()), caught up to from
+  // the nearest point kept before it. std::out_of_range for a pass the session never reaches.
   ResumePoint pointAt(long pass);
   // Forgets everything after the key poll of `pass` (events not taken by then, points after
   // it), so that a run resumed from pointAt(pass) goes on as this session; returns that point.
@@ -69,9 +70,6 @@ class SessionTimeline {
  private:
   class FollowTaker;
   class StepPointTaker;
-  // Runs from the nearest point to the end of display pass `pass`, with `taker` offered its
-  // key polls.
-  ReplayResult catchUp(long pass, ResumePointTaker* taker);
   const PackedPoint* nearestPoint(long pass) const;
   // The run's time advanced by one pass.
   double passTime();

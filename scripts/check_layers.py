@@ -43,6 +43,7 @@ PROJECT = {
 # Single files with more reach than their folder.
 FILE_PROJECT = {
     "bench/window_bench.cpp": ["window", "window/sdl"],
+    "bench/timeline_bench.cpp": ["runs", "session"],
     "soak/window_soak.cpp": ["window", "window/sdl"],
 }
 # Platform headers and where they may appear.

@@ -131,7 +131,9 @@ TEST(SessionTimeline, ABranchWithNewKeysIsTheStraightRunOfTheBranchedSession) {
     ASSERT_TRUE(sameRun(resumedRun(branched, point), expected)) << "branch at " << at;
     // The time line goes on as the branched session, its old points after the branch gone.
     ASSERT_TRUE(sameRun(timeline.follow(at + 30), expected));
-    for (long pass : {at + 30, at + 17, at + 1, at, (at + 1) / 2}) {
+    // A pause after the last key ends the run early.
+    const long last = timeline.lastPass();
+    for (long pass : {last, std::min(at + 17, last), std::min(at + 1, last), at, (at + 1) / 2}) {
       ASSERT_TRUE(sameRun(timeline.passAt(pass), straightRun(branched, pass))) << "pass " << pass;
     }
   }
