@@ -23,16 +23,59 @@ std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::string& path
       new SessionRecorder(fd, path, keys, std::move(programName)));
 }
 
+std::unique_ptr<SessionRecorder> SessionRecorder::withoutFile(KeySource& keys) {
+  return std::unique_ptr<SessionRecorder>(new SessionRecorder(-1, "", keys, ""));
+}
+
 SessionRecorder::SessionRecorder(int fd, const std::string& path, KeySource& keys,
                                  std::string programName)
     : fd_(fd), path_(path), keys_(keys), programName_(std::move(programName)) {}
 
 SessionRecorder::~SessionRecorder() {
-  ::close(fd_);
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
 }
 
 void SessionRecorder::start(int build, std::int64_t microseconds, bool terminal) {
-  write(sessionStartLines(build, microseconds, terminal));
+  startLines_ = sessionStartLines(build, microseconds, terminal);
+  write(startLines_);
+}
+
+bool SessionRecorder::restartFrom(long pass, const std::vector<ScriptedKey>& keys,
+                                  std::string& error) {
+  moments_.passReachesKeyPoll(pass);
+  inKeyCommand_ = false;
+  passesDone_ = pass - 1;
+  breakEventSeen_ = false;
+  if (fd_ < 0 || failed_) {
+    return true;
+  }
+  std::string lines = startLines_;
+  for (const ScriptedKey& key : keys) {
+    lines += sessionKeyLine(key).value_or("# a key without a name was left out here\n");
+  }
+  const std::string beside = path_ + ".new";
+  const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool written = fd >= 0;
+  for (std::size_t done = 0; written && done < lines.size();) {
+    const ssize_t n = ::write(fd, lines.data() + done, lines.size() - done);
+    written = n > 0 || (n < 0 && errno == EINTR);
+    done += n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+  // On the disk before it takes the old file's place.
+  written = written && ::fsync(fd) == 0 && ::rename(beside.c_str(), path_.c_str()) == 0;
+  if (!written) {
+    error = "cannot write the session to " + beside + ": " + std::strerror(errno);
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(beside.c_str());
+    }
+    return false;
+  }
+  ::close(fd_);
+  fd_ = fd;
+  return true;
 }
 
 void SessionRecorder::finish(EndReason reason) {
@@ -91,6 +134,9 @@ void SessionRecorder::record(const KeyEvent& event) {
     return;
   }
   const ScriptedKey key{moments_.pass(), event, moments_.moment()};
+  if (listener_) {
+    listener_(key);
+  }
   if (const std::optional<std::string> line = sessionKeyLine(key)) {
     write(*line);
   } else {
@@ -99,7 +145,7 @@ void SessionRecorder::record(const KeyEvent& event) {
 }
 
 void SessionRecorder::write(const std::string& lines) {
-  if (failed_) {
+  if (failed_ || fd_ < 0) {
     return;
   }
   std::size_t done = 0;

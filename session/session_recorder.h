@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "program/program_cycle.h"
@@ -22,6 +24,8 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   // cannot. `programName` begins the line that says so should a later write fail.
   static std::unique_ptr<SessionRecorder> create(const std::string& path, KeySource& keys,
                                                  std::string programName, std::string& error);
+  // One that writes no file, for a caller that only listens.
+  static std::unique_ptr<SessionRecorder> withoutFile(KeySource& keys);
   ~SessionRecorder() override;
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
@@ -30,6 +34,15 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   void start(int build, std::int64_t microseconds, bool terminal);
   // The run has ended: writes how, after a break request by signal where it came in.
   void finish(EndReason reason);
+
+  // Hears every event as it is written down, those without a name included.
+  void listen(std::function<void(const ScriptedKey&)> listener) { listener_ = std::move(listener); }
+
+  // The run goes on from the key poll of an earlier pass, with `keys` taken before it: the
+  // file is written anew as the session up to there (beside it first, then moved over it, so
+  // that at any moment it is a whole session), and the run's events follow. False, with the
+  // reason in `error` and the file left as it was, when it cannot be.
+  bool restartFrom(long pass, const std::vector<ScriptedKey>& keys, std::string& error);
 
   std::optional<KeyEvent> nextEvent() override;
   std::optional<KeyEvent> waitEvent() override;
@@ -42,8 +55,10 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   // Writes one or more whole lines; after a failure says why once and writes no more.
   void write(const std::string& lines);
 
-  int fd_;
+  int fd_;  // -1: no file
   std::string path_;
+  std::string startLines_;
+  std::function<void(const ScriptedKey&)> listener_;
   KeySource& keys_;
   std::string programName_;
   KeyMoments moments_;
