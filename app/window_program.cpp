@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/resumed_session.h"
 #include "command_line/option_table.h"
 #include "console/console.h"
 #include "console/standard_streams.h"
@@ -39,10 +40,13 @@ constexpr std::string_view kDescription =
     "Page Up/Page Down 100 passes, Ctrl+Page Up/Ctrl+Page Down 10,000, Home the first\n"
     "pass, End the live end, Insert continues from the held pass (what came after it is\n"
     "dropped, also from the --record file); F6/F7 make the pace slower/faster.\n"
+    "--resume FILE catches up with a recorded session headless, then goes on live from just\n"
+    "before what ended it, recording into FILE.\n"
     "Exit status: 0 at the end, 1 when no window can be opened, 2 for a bad command line.\n";
 
 struct WindowOptions {
   std::string recordPath;
+  std::string resumePath;
   std::string captureDirectory = ".";
   std::optional<int> rate;
   bool help = false;
@@ -66,6 +70,15 @@ std::vector<CommandOption> optionTable(WindowOptions& options) {
            return "--record: " + parent.string() + " is not a directory";
          }
          options.recordPath = value;
+         return std::nullopt;
+       }},
+      {"--resume", "FILE",
+       "go on with the session recorded in FILE (by --record or --resume), recording into it",
+       [&options](const std::string& value) -> Refusal {
+         if (value.empty()) {
+           return "--resume needs a file name";
+         }
+         options.resumePath = value;
          return std::nullopt;
        }},
       {"--capture-dir", "DIR", "where PrintScreen and F12 save screenshots (default: here)",
@@ -111,6 +124,11 @@ std::variant<WindowOptions, int> handleCommandLine(int argc, char** argv, const 
   if (options.version) {
     std::fputs(versionText(programName).c_str(), stdout);
     return 0;
+  }
+  if (!options.resumePath.empty() && !options.recordPath.empty()) {
+    std::fprintf(stderr, "%s: --resume records into its own file; leave out --record\n",
+                 programName);
+    return 2;
   }
   return options;
 }
@@ -179,6 +197,15 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
     return *status;
   }
   const WindowOptions& options = std::get<WindowOptions>(parsed);
+  std::optional<ResumedSession> resumed;
+  if (!options.resumePath.empty()) {
+    auto read = resumeSession(options.resumePath, build.number, build.programName);
+    if (const auto* refused = std::get_if<std::string>(&read)) {
+      std::fprintf(stderr, "%s: %s\n", build.programName, refused->c_str());
+      return 2;
+    }
+    resumed = std::move(std::get<ResumedSession>(read));
+  }
   // Outlives the window, which hands it screenshots, and writes what waits before it goes.
   ScreenshotWriter screenshots(options.captureDirectory, build.programName);
   std::string error;
@@ -193,21 +220,31 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
   QuitRequest quitRequest;
   const SignalHandlers signalHandlers(breakRequest, quitRequest);
   SdlKeySource windowKeys(*display, breakRequest, quitRequest);
-  const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  // A resumed run goes on as the one recorded, on a terminal or not, so that its file replays.
+  const bool terminal = resumed ? resumed->terminal : isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 
   // The recorder follows the events the program takes, for the time line, with or without
   // a file.
-  std::unique_ptr<SessionRecorder> recorder =
-      options.recordPath.empty()
-          ? SessionRecorder::withoutFile(windowKeys)
-          : SessionRecorder::create(options.recordPath, windowKeys, build.programName, error);
-  if (!recorder) {
-    std::fprintf(stderr, "%s: %s\n", build.programName, error.c_str());
-    return 2;
+  std::unique_ptr<SessionRecorder> recorder;
+  std::unique_ptr<replay::SessionTimeline> timelineOwned;
+  if (resumed) {
+    recorder = SessionRecorder::resuming(options.resumePath, windowKeys, build.programName,
+                                         resumed->startLines);
+    timelineOwned = std::move(resumed->timeline);
+  } else {
+    recorder = options.recordPath.empty() ? SessionRecorder::withoutFile(windowKeys)
+                                          : SessionRecorder::create(options.recordPath, windowKeys,
+                                                                    build.programName, error);
+    if (!recorder) {
+      std::fprintf(stderr, "%s: %s\n", build.programName, error.c_str());
+      return 2;
+    }
+    const std::int64_t microseconds = build.clock.microseconds();
+    recorder->start(build.number, microseconds, terminal);
+    timelineOwned =
+        std::make_unique<replay::SessionTimeline>(timelineSession(build, microseconds, terminal));
   }
-  const std::int64_t microseconds = build.clock.microseconds();
-  recorder->start(build.number, microseconds, terminal);
-  replay::SessionTimeline timeline(timelineSession(build, microseconds, terminal));
+  replay::SessionTimeline& timeline = *timelineOwned;
   recorder->listen([&timeline](const ScriptedKey& key) { timeline.addKey(key); });
   if (options.rate) {
     display->holdToRate(*options.rate);
@@ -221,7 +258,24 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
   windowKeys.takeTimeKeys([&] { held.keyInPause(console.screen().framebuffer()); });
   AutomatonState state;
   WindowObserver observer(held, *recorder, timeline, console, state, build.random, breakRequest);
+  // The run goes on from an earlier key poll, as if it had been there all along, and the
+  // file becomes the session up to there.
   std::optional<replay::ResumePoint> from;
+  auto goOnFrom = [&](replay::ResumePoint point) {
+    from = std::move(point);
+    state = from->state;
+    build.random.setGeneratorState(from->random);
+    console.keyboardQueue().clear();
+    for (const KeyValue& key : from->queued) {
+      console.keyboardQueue().push(key);
+    }
+    observer.resumeFrom(*from);
+    return recorder->restartFrom(from->at.pass, timeline.session().keys, error);
+  };
+  if (resumed && !goOnFrom(std::move(resumed->point))) {
+    std::fprintf(stderr, "%s: %s\n", build.programName, error.c_str());
+    return 2;
+  }
   for (;;) {
     try {
       if (from) {
@@ -232,18 +286,9 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
       recorder->finish(end.reason);
       return 0;
     } catch (BranchRequest& branch) {
-      // The run goes on from the held pass as if it had been there all along.
-      from = std::move(branch.point);
-      if (!recorder->restartFrom(from->at.pass, timeline.session().keys, error)) {
+      if (!goOnFrom(std::move(branch.point))) {
         std::fprintf(stderr, "%s: %s; recording stops\n", build.programName, error.c_str());
       }
-      state = from->state;
-      build.random.setGeneratorState(from->random);
-      console.keyboardQueue().clear();
-      for (const KeyValue& key : from->queued) {
-        console.keyboardQueue().push(key);
-      }
-      observer.resumeFrom(*from);
     }
   }
 }

@@ -14,9 +14,13 @@ namespace ruitvlk::replay {
 // Takes the points of the run that first plays the session.
 class SessionTimeline::FollowTaker final : public ResumePointTaker {
  public:
-  explicit FollowTaker(SessionTimeline& timeline) : timeline_(timeline) {}
+  FollowTaker(SessionTimeline& timeline, const std::function<void(long)>& reached)
+      : timeline_(timeline), reached_(reached) {}
   bool wants(long pass) override {
     timeline_.lastPass_ = pass;
+    if (reached_) {
+      reached_(pass);
+    }
     time_ = timeline_.passTime();
     return timeline_.points_.wants(time_);
   }
@@ -24,6 +28,7 @@ class SessionTimeline::FollowTaker final : public ResumePointTaker {
 
  private:
   SessionTimeline& timeline_;
+  const std::function<void(long)>& reached_;
   double time_ = 0;
 };
 
@@ -100,15 +105,17 @@ double SessionTimeline::passTime() {
   return time_;
 }
 
-ReplayResult SessionTimeline::follow(long passes) {
+ReplayResult SessionTimeline::follow(long passes, Showing showing,
+                                     const std::function<void(long pass)>& reached) {
   ReplayOptions options = session_;
   options.passes = passes;
-  FollowTaker taker(*this);
+  FollowTaker taker(*this, reached);
   std::optional<ResumePoint> from;
   if (lastPass_ > 0) {
     from = pointAt(lastPass_);
   }
   RunExtras extras;
+  extras.showing = showing;
   extras.from = from ? &*from : nullptr;
   extras.taker = &taker;
   ReplayResult result = runReplay(options, extras);

@@ -39,8 +39,10 @@ class SessionTimeline {
   explicit SessionTimeline(ReplayOptions session, TimelineSettings settings = {});
 
   // Plays the session on from the last pass reached (from start-up the first time) to its end
-  // or to display pass `passes`, keeping points on the way.
-  ReplayResult follow(long passes);
+  // or to display pass `passes`, keeping points on the way, and tells `reached` of each key
+  // poll when given. Unshown it is faster, and the result's screen stays blank.
+  ReplayResult follow(long passes, Showing showing = Showing::Screen,
+                      const std::function<void(long pass)>& reached = {});
 
   // A run that feeds the time line as it goes: each key event as the program takes it (in
   // pass and moment order), and each key poll, with the point of it made on demand.

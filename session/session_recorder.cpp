@@ -27,6 +27,15 @@ std::unique_ptr<SessionRecorder> SessionRecorder::withoutFile(KeySource& keys) {
   return std::unique_ptr<SessionRecorder>(new SessionRecorder(-1, "", keys, ""));
 }
 
+std::unique_ptr<SessionRecorder> SessionRecorder::resuming(const std::string& path, KeySource& keys,
+                                                           std::string programName,
+                                                           std::string startLines) {
+  auto recorder =
+      std::unique_ptr<SessionRecorder>(new SessionRecorder(-1, path, keys, std::move(programName)));
+  recorder->startLines_ = std::move(startLines);
+  return recorder;
+}
+
 SessionRecorder::SessionRecorder(int fd, const std::string& path, KeySource& keys,
                                  std::string programName)
     : fd_(fd), path_(path), keys_(keys), programName_(std::move(programName)) {}
@@ -48,7 +57,7 @@ bool SessionRecorder::restartFrom(long pass, const std::vector<ScriptedKey>& key
   inKeyCommand_ = false;
   passesDone_ = pass - 1;
   breakEventSeen_ = false;
-  if (fd_ < 0 || failed_) {
+  if (path_.empty() || failed_) {
     return true;
   }
   std::string lines = startLines_;
@@ -66,6 +75,8 @@ bool SessionRecorder::restartFrom(long pass, const std::vector<ScriptedKey>& key
   // On the disk before it takes the old file's place.
   written = written && ::fsync(fd) == 0 && ::rename(beside.c_str(), path_.c_str()) == 0;
   if (!written) {
+    // The old file stays whole; nothing more is written to it.
+    failed_ = true;
     error = "cannot write the session to " + beside + ": " + std::strerror(errno);
     if (fd >= 0) {
       ::close(fd);
@@ -73,7 +84,9 @@ bool SessionRecorder::restartFrom(long pass, const std::vector<ScriptedKey>& key
     }
     return false;
   }
-  ::close(fd_);
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
   fd_ = fd;
   return true;
 }

@@ -26,6 +26,10 @@ class SessionRecorder final : public KeySource, public CycleObserver {
                                                  std::string programName, std::string& error);
   // One that writes no file, for a caller that only listens.
   static std::unique_ptr<SessionRecorder> withoutFile(KeySource& keys);
+  // One that goes on with the session at `path`, which opens with `startLines`: it writes
+  // nothing until restartFrom() has written the file anew.
+  static std::unique_ptr<SessionRecorder> resuming(const std::string& path, KeySource& keys,
+                                                   std::string programName, std::string startLines);
   ~SessionRecorder() override;
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
