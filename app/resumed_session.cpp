@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "runs/replay_options.h"
 #include "session/session_file.h"
@@ -83,16 +82,24 @@ std::variant<ResumedSession, std::string> resumeSession(const std::string& path,
   if (!in) {
     return "cannot read the session " + path + ": " + std::strerror(errno);
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string contents = text.str();
-  if (!contents.empty() && contents.back() != '\n') {
-    return path + ": its last line is cut off";
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    return "cannot read the session " + path + ": not a regular file";
   }
-  std::istringstream lines(contents);
-  auto parsed = parseSession(lines);
-  if (const auto* error = std::get_if<std::string>(&parsed)) {
-    return path + ": " + *error;
+  // Read line by line, so that a file that is no session is refused at its first line.
+  auto parsed = parseSession(in);
+  if (const auto* refused = std::get_if<std::string>(&parsed)) {
+    return path + ": " + *refused;
+  }
+  // A line that a crash cut off in the middle is no line of the session.
+  std::ifstream tail(path, std::ios::binary | std::ios::ate);
+  char end = '\n';
+  if (tail.tellg() > 0) {
+    tail.seekg(-1, std::ios::end);
+    tail.get(end);
+  }
+  if (end != '\n') {
+    return path + ": its last line is cut off";
   }
   const Session& session = std::get<Session>(parsed);
   if (session.build != build) {

@@ -42,13 +42,15 @@ constexpr std::string_view kDescription =
     "dropped, also from the --record file); F6/F7 make the pace slower/faster.\n"
     "--resume FILE catches up with a recorded session headless, then goes on live from just\n"
     "before what ended it, recording into FILE.\n"
-    "Exit status: 0 at the end, 1 when no window can be opened, 2 for a bad command line.\n";
+    "Exit status: 0 at the end, 1 when no window can be opened or the session could not be\n"
+    "written in full, 2 for a bad command line or a session that --resume refuses.\n";
 
 struct WindowOptions {
   std::string recordPath;
   std::string resumePath;
   std::string captureDirectory = ".";
   std::optional<int> rate;
+  bool overwrite = false;
   bool help = false;
   bool version = false;
 };
@@ -81,6 +83,8 @@ std::vector<CommandOption> optionTable(WindowOptions& options) {
          options.resumePath = value;
          return std::nullopt;
        }},
+      flagOption("--overwrite", "with --record: record over FILE when it exists",
+                 options.overwrite),
       {"--capture-dir", "DIR", "where PrintScreen and F12 save screenshots (default: here)",
        [&options](const std::string& value) -> Refusal {
          std::error_code error;
@@ -94,17 +98,15 @@ std::vector<CommandOption> optionTable(WindowOptions& options) {
        "at most N generations a second, 1 <= N <= " + std::to_string(GenerationPacer::kMaxRate) +
            "\n(default: as fast as the machine runs)",
        [&options](const std::string& value) -> Refusal {
-         const auto rate = parseWholeNumber<int>(value);
-         if (!rate || *rate < GenerationPacer::kMinRate || *rate > GenerationPacer::kMaxRate) {
-           return "--rate must be a whole number from " +
-                  std::to_string(GenerationPacer::kMinRate) + " to " +
-                  std::to_string(GenerationPacer::kMaxRate) + ", not '" + value + "'";
+         int rate = 0;
+         if (auto refused = readWholeNumber("--rate", value, GenerationPacer::kMinRate,
+                                            GenerationPacer::kMaxRate, rate)) {
+           return refused;
          }
-         options.rate = *rate;
+         options.rate = rate;
          return std::nullopt;
        }},
       helpOption(options.help),
-      flagOption("-h", "the same as --help", options.help, /*endsCommandLine=*/true),
       versionOption(options.version),
   };
 }
@@ -128,6 +130,16 @@ std::variant<WindowOptions, int> handleCommandLine(int argc, char** argv, const 
   if (!options.resumePath.empty() && !options.recordPath.empty()) {
     std::fprintf(stderr, "%s: --resume records into its own file; leave out --record\n",
                  programName);
+    return 2;
+  }
+  // Refused before the window opens; the file itself is made with a check of its own.
+  std::error_code error;
+  if (!options.recordPath.empty() && !options.overwrite &&
+      std::filesystem::exists(std::filesystem::symlink_status(options.recordPath, error))) {
+    std::fprintf(stderr, "%s: %s\n", programName,
+                 printableText("--record: " + options.recordPath +
+                               " exists; give --overwrite to record over it")
+                     .c_str());
     return 2;
   }
   return options;
@@ -232,9 +244,10 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
                                          resumed->startLines);
     timelineOwned = std::move(resumed->timeline);
   } else {
-    recorder = options.recordPath.empty() ? SessionRecorder::withoutFile(windowKeys)
-                                          : SessionRecorder::create(options.recordPath, windowKeys,
-                                                                    build.programName, error);
+    recorder = options.recordPath.empty()
+                   ? SessionRecorder::withoutFile(windowKeys)
+                   : SessionRecorder::create(options.recordPath, options.overwrite, windowKeys,
+                                             build.programName, error);
     if (!recorder) {
       std::fprintf(stderr, "%s: %s\n", build.programName, error.c_str());
       return 2;
@@ -284,7 +297,8 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
       runProgram(console, state, observer);
     } catch (const ProgramEnd& end) {
       recorder->finish(end.reason);
-      return 0;
+      // Said in a line when it happened; the status tells a script that the file is short.
+      return recorder->failed() ? 1 : 0;
     } catch (BranchRequest& branch) {
       if (!goOnFrom(std::move(branch.point))) {
         std::fprintf(stderr, "%s: %s; recording stops\n", build.programName, error.c_str());

@@ -45,6 +45,10 @@ class ReplayObserver final : public CycleObserver {
     if (options_.interruptAfterPass == pass) {
       breakRequest_.set();
     }
+    if (extras_.stop != nullptr && extras_.stop->load(std::memory_order_relaxed)) {
+      result_.stopped = true;
+      throw ProgramEnd{EndReason::Script};
+    }
     if (pass >= options_.passes) {
       throw ProgramEnd{EndReason::Script};
     }

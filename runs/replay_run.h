@@ -3,6 +3,7 @@
 // when the program ends.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -23,7 +24,8 @@ struct ReplayResult {
   long sweeps = 0;  // sweeps finished
   AutomatonState state;
   Framebuffer screen;
-  double seconds = 0;  // wall time of the run
+  double seconds = 0;    // wall time of the run
+  bool stopped = false;  // the stop flag ended the run early; the state is not the run's end
 };
 
 // Sees each display pass as it is about to poll its key: the settings and the grid, and the
@@ -57,13 +59,16 @@ class ResumePointTaker {
 
 // What a caller inside the process may add to a run: whether it is shown (unshown, the result's
 // screen stays blank), a watcher, a display that shows it as it goes (the browser page;
-// headless when null), a point to resume from instead of starting up, and a taker of points.
+// headless when null), a flag that ends the run after the pass it is set in (a signal
+// handler's; none when null), a point to resume from instead of starting up, and a taker of
+// points.
 struct RunExtras {
   Showing showing = Showing::Screen;
   KeyPollWatcher watcher;
   DisplayBackend* display = nullptr;
   const ResumePoint* from = nullptr;
   ResumePointTaker* taker = nullptr;
+  const std::atomic<bool>* stop = nullptr;
 };
 
 ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras = {});

@@ -20,10 +20,12 @@ namespace ruitvlk {
 
 class SessionRecorder final : public KeySource, public CycleObserver {
  public:
-  // Creates the file, or empties it. Nothing, with a one-line reason in `error`, when it
-  // cannot. `programName` begins the line that says so should a later write fail.
-  static std::unique_ptr<SessionRecorder> create(const std::string& path, KeySource& keys,
-                                                 std::string programName, std::string& error);
+  // Creates the file; an existing one only with `overwrite`, which empties it. Nothing, with
+  // a one-line reason in `error`, when it cannot. `programName` begins the line that says so
+  // should a later write fail.
+  static std::unique_ptr<SessionRecorder> create(const std::string& path, bool overwrite,
+                                                 KeySource& keys, std::string programName,
+                                                 std::string& error);
   // One that writes no file, for a caller that only listens.
   static std::unique_ptr<SessionRecorder> withoutFile(KeySource& keys);
   // One that goes on with the session at `path`, which opens with `startLines`: it writes
@@ -47,6 +49,8 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   // that at any moment it is a whole session), and the run's events follow. False, with the
   // reason in `error` and the file left as it was, when it cannot be.
   bool restartFrom(long pass, const std::vector<ScriptedKey>& keys, std::string& error);
+  // A write failed (a full disk, say): the file holds the session only up to some line.
+  bool failed() const { return failed_; }
 
   std::optional<KeyEvent> nextEvent() override;
   std::optional<KeyEvent> waitEvent() override;
