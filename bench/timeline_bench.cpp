@@ -38,34 +38,42 @@ ReplayOptions session(bool allOn) {
 }
 
 // Passes a second of the plain run, of the same run feeding a time line at every key poll as
-// the window's run does with no hold pressed, and of a catch-up (unshown). Each the best of
-// three turns taken in alternation, so that the machine's drift slows all alike.
+// the window's run does with no hold pressed, and of a catch-up (unshown): the medians of
+// nine turns taken in alternation, so that the machine's drift slows all alike, and the
+// median of the turns' own ratios.
 void runCost(long passes) {
   ReplayOptions options = session(false);
   options.passes = passes;
-  double plain = 1e9;
-  double fed = 1e9;
-  double catchUp = 1e9;
+  std::vector<double> plain;
+  std::vector<double> fed;
+  std::vector<double> catchUp;
+  std::vector<double> ratio;
   std::size_t points = 0;
-  for (int turn = 0; turn < 3; ++turn) {
+  for (int turn = 0; turn < 9; ++turn) {
     auto start = Clock::now();
     runReplay(options);
-    plain = std::min(plain, secondsSince(start));
+    plain.push_back(secondsSince(start));
     SessionTimeline timeline(options);
     start = Clock::now();
     timeline.follow(passes);
-    fed = std::min(fed, secondsSince(start));
+    fed.push_back(secondsSince(start));
+    ratio.push_back(fed.back() / plain.back());
     points = timeline.points().count();
     RunExtras unshown;
     unshown.showing = Showing::Nothing;
     start = Clock::now();
     runReplay(options, unshown);
-    catchUp = std::min(catchUp, secondsSince(start));
+    catchUp.push_back(secondsSince(start));
   }
-  std::printf(
-      "run, %ld passes: plain %.0f passes/s, feeding the time line %.0f passes/s "
-      "(%+.1f %%, %zu points); a catch-up (unshown) %.0f passes/s\n",
-      passes, passes / plain, passes / fed, 100 * (plain / fed - 1), points, passes / catchUp);
+  auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  std::printf("run, %ld passes: plain %.0f passes/s, feeding the time line %.0f passes/s "
+              "(%zu points; each turn's time %+.1f %% of the plain one's, median); a catch-up "
+              "(unshown) %.0f passes/s\n",
+              passes, passes / median(plain), passes / median(fed), points,
+              100 * (median(ratio) - 1), passes / median(catchUp));
 }
 
 struct Jumps {
@@ -156,7 +164,7 @@ int main(int argc, char** argv) {
   using namespace ruitvlk::replay;
   // The sessions' length in passes: about 10 s of running at full speed by default.
   const long passes = argc > 1 ? std::stol(argv[1]) : 240'000;
-  runCost(passes);
+  runCost(passes / 6);
 
   const ReplayOptions busy = session(false);
   const Jumps recent = jumps(busy, passes, {}, 40);
