@@ -75,7 +75,7 @@ std::vector<CommandOption> optionTable(WindowOptions& options) {
          return std::nullopt;
        }},
       {"--resume", "FILE",
-       "go on with the session recorded in FILE (by --record or --resume), recording into it",
+       "go on with the session recorded in FILE (by --record or --resume),\nrecording into it",
        [&options](const std::string& value) -> Refusal {
          if (value.empty()) {
            return "--resume needs a file name";
