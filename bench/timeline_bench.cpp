@@ -69,11 +69,12 @@ void runCost(long passes) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
   };
-  std::printf("run, %ld passes: plain %.0f passes/s, feeding the time line %.0f passes/s "
-              "(%zu points; each turn's time %+.1f %% of the plain one's, median); a catch-up "
-              "(unshown) %.0f passes/s\n",
-              passes, passes / median(plain), passes / median(fed), points,
-              100 * (median(ratio) - 1), passes / median(catchUp));
+  std::printf(
+      "run, %ld passes: plain %.0f passes/s, feeding the time line %.0f passes/s "
+      "(%zu points; each turn's time %+.1f %% of the plain one's, median); a catch-up "
+      "(unshown) %.0f passes/s\n",
+      passes, passes / median(plain), passes / median(fed), points, 100 * (median(ratio) - 1),
+      passes / median(catchUp));
 }
 
 struct Jumps {
