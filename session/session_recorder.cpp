@@ -1,6 +1,7 @@
 #include "session/session_recorder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,9 +68,10 @@ bool SessionRecorder::restartFrom(long pass, const std::vector<ScriptedKey>& key
   for (const ScriptedKey& key : keys) {
     lines += sessionKeyLine(key).value_or("# a key without a name was left out here\n");
   }
-  const std::string beside = path_ + ".new";
-  const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool written = fd >= 0;
+  // A name of its own beside the file, so that no other file is written over.
+  std::string beside = path_ + ".XXXXXX";
+  const int fd = ::mkostemp(beside.data(), O_CLOEXEC);
+  bool written = fd >= 0 && ::fchmod(fd, 0644) == 0;
   for (std::size_t done = 0; written && done < lines.size();) {
     const ssize_t n = ::write(fd, lines.data() + done, lines.size() - done);
     written = n > 0 || (n < 0 && errno == EINTR);
