@@ -7,81 +7,68 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "session/session_file.h"
 
 namespace ruitvlk {
 
-std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::string& path, bool overwrite,
-                                                         KeySource& keys, std::string programName,
-                                                         std::string& error) {
-  // Without `overwrite` the file must be new, checked by the system as it is made.
-  const int fd =
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL), 0644);
-  if (fd < 0) {
-    error = errno == EEXIST ? path + " exists; give --overwrite to record over it"
-                            : "cannot write the session to " + path + ": " + std::strerror(errno);
-    return nullptr;
+namespace {
+
+// The session file: writes one or more whole lines, or says why it cannot.
+class FileSink {
+ public:
+  // -1: no file yet, until rewrite() makes one.
+  FileSink(int fd, std::string path, std::string programName)
+      : fd_(fd), path_(std::move(path)), programName_(std::move(programName)) {}
+  ~FileSink() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
   }
-  return std::unique_ptr<SessionRecorder>(
-      new SessionRecorder(fd, path, keys, std::move(programName)));
-}
+  FileSink(const FileSink&) = delete;
+  FileSink& operator=(const FileSink&) = delete;
 
-std::unique_ptr<SessionRecorder> SessionRecorder::withoutFile(KeySource& keys) {
-  return std::unique_ptr<SessionRecorder>(new SessionRecorder(-1, "", keys, ""));
-}
+  bool write(const std::string& lines);
+  // Writes `session` beside the file under a name of its own (so that no other file is
+  // written over), on the disk, then moves it over the file and writes on there.
+  bool rewrite(const std::string& session, std::string& error);
 
-std::unique_ptr<SessionRecorder> SessionRecorder::resuming(const std::string& path, KeySource& keys,
-                                                           std::string programName,
-                                                           std::string startLines) {
-  auto recorder =
-      std::unique_ptr<SessionRecorder>(new SessionRecorder(-1, path, keys, std::move(programName)));
-  recorder->startLines_ = std::move(startLines);
-  return recorder;
-}
+ private:
+  int fd_;
+  std::string path_;
+  std::string programName_;
+};
 
-SessionRecorder::SessionRecorder(int fd, const std::string& path, KeySource& keys,
-                                 std::string programName)
-    : fd_(fd), path_(path), keys_(keys), programName_(std::move(programName)) {}
-
-SessionRecorder::~SessionRecorder() {
-  if (fd_ >= 0) {
-    ::close(fd_);
+bool FileSink::write(const std::string& lines) {
+  std::size_t done = 0;
+  while (done < lines.size()) {
+    const ssize_t written = ::write(fd_, lines.data() + done, lines.size() - done);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      std::fprintf(stderr, "%s: cannot write the session to %s: %s; recording stops\n",
+                   programName_.c_str(), path_.c_str(),
+                   written < 0 ? std::strerror(errno) : "nothing written");
+      return false;
+    }
+    done += static_cast<std::size_t>(written);
   }
+  return true;
 }
 
-void SessionRecorder::start(int build, std::int64_t microseconds, bool terminal) {
-  startLines_ = sessionStartLines(build, microseconds, terminal);
-  write(startLines_);
-}
-
-bool SessionRecorder::restartFrom(long pass, const std::vector<ScriptedKey>& keys,
-                                  std::string& error) {
-  moments_.passReachesKeyPoll(pass);
-  inKeyCommand_ = false;
-  passesDone_ = pass - 1;
-  breakEventSeen_ = false;
-  if (path_.empty() || failed_) {
-    return true;
-  }
-  std::string lines = startLines_;
-  for (const ScriptedKey& key : keys) {
-    lines += sessionKeyLine(key).value_or("# a key without a name was left out here\n");
-  }
-  // A name of its own beside the file, so that no other file is written over.
+bool FileSink::rewrite(const std::string& session, std::string& error) {
   std::string beside = path_ + ".XXXXXX";
   const int fd = ::mkostemp(beside.data(), O_CLOEXEC);
   bool written = fd >= 0 && ::fchmod(fd, 0644) == 0;
-  for (std::size_t done = 0; written && done < lines.size();) {
-    const ssize_t n = ::write(fd, lines.data() + done, lines.size() - done);
+  for (std::size_t done = 0; written && done < session.size();) {
+    const ssize_t n = ::write(fd, session.data() + done, session.size() - done);
     written = n > 0 || (n < 0 && errno == EINTR);
     done += n > 0 ? static_cast<std::size_t>(n) : 0;
   }
-  // On the disk before it takes the old file's place.
   written = written && ::fsync(fd) == 0 && ::rename(beside.c_str(), path_.c_str()) == 0;
   if (!written) {
-    // The old file stays whole; nothing more is written to it.
-    failed_ = true;
     error = "cannot write the session to " + beside + ": " + std::strerror(errno);
     if (fd >= 0) {
       ::close(fd);
@@ -94,6 +81,72 @@ bool SessionRecorder::restartFrom(long pass, const std::vector<ScriptedKey>& key
   }
   fd_ = fd;
   return true;
+}
+
+std::unique_ptr<SessionRecorder> recorderOnFile(int fd, const std::string& path, KeySource& keys,
+                                                std::string programName) {
+  auto file = std::make_shared<FileSink>(fd, path, std::move(programName));
+  return std::make_unique<SessionRecorder>(
+      keys, [file](const std::string& lines) { return file->write(lines); },
+      [file](const std::string& session, std::string& error) {
+        return file->rewrite(session, error);
+      });
+}
+
+}  // namespace
+
+std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::string& path, bool overwrite,
+                                                         KeySource& keys, std::string programName,
+                                                         std::string& error) {
+  // Without `overwrite` the file must be new, checked by the system as it is made.
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL), 0644);
+  if (fd < 0) {
+    error = errno == EEXIST ? path + " exists; give --overwrite to record over it"
+                            : "cannot write the session to " + path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  return recorderOnFile(fd, path, keys, std::move(programName));
+}
+
+std::unique_ptr<SessionRecorder> SessionRecorder::resuming(const std::string& path, KeySource& keys,
+                                                           std::string programName,
+                                                           std::string startLines) {
+  auto recorder = recorderOnFile(-1, path, keys, std::move(programName));
+  recorder->startLines_ = std::move(startLines);
+  return recorder;
+}
+
+std::unique_ptr<SessionRecorder> SessionRecorder::withoutFile(KeySource& keys) {
+  return std::make_unique<SessionRecorder>(keys, [](const std::string&) { return true; });
+}
+
+SessionRecorder::SessionRecorder(KeySource& keys, LineSink sink, SessionRewrite rewrite)
+    : keys_(keys), sink_(std::move(sink)), rewrite_(std::move(rewrite)) {}
+
+SessionRecorder::~SessionRecorder() = default;
+
+void SessionRecorder::start(int build, std::int64_t microseconds, bool terminal) {
+  startLines_ = sessionStartLines(build, microseconds, terminal);
+  write(startLines_);
+}
+
+bool SessionRecorder::restartFrom(long pass, const std::vector<ScriptedKey>& keys,
+                                  std::string& error) {
+  moments_.passReachesKeyPoll(pass);
+  inKeyCommand_ = false;
+  passesDone_ = pass - 1;
+  breakEventSeen_ = false;
+  if (!rewrite_ || failed_) {
+    return true;
+  }
+  std::string session = startLines_;
+  for (const ScriptedKey& key : keys) {
+    session += sessionKeyLine(key).value_or("# a key without a name was left out here\n");
+  }
+  // The old file stays whole when it fails; nothing more is written to it.
+  failed_ = !rewrite_(session, error);
+  return !failed_;
 }
 
 void SessionRecorder::finish(EndReason reason) {
@@ -163,23 +216,8 @@ void SessionRecorder::record(const KeyEvent& event) {
 }
 
 void SessionRecorder::write(const std::string& lines) {
-  if (failed_ || fd_ < 0) {
-    return;
-  }
-  std::size_t done = 0;
-  while (done < lines.size()) {
-    const ssize_t written = ::write(fd_, lines.data() + done, lines.size() - done);
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      failed_ = true;
-      std::fprintf(stderr, "%s: cannot write the session to %s: %s; recording stops\n",
-                   programName_.c_str(), path_.c_str(),
-                   written < 0 ? std::strerror(errno) : "nothing written");
-      return;
-    }
-    done += static_cast<std::size_t>(written);
+  if (!failed_) {
+    failed_ = !sink_(lines);
   }
 }
 

@@ -26,12 +26,19 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   static std::unique_ptr<SessionRecorder> create(const std::string& path, bool overwrite,
                                                  KeySource& keys, std::string programName,
                                                  std::string& error);
-  // One that writes no file, for a caller that only listens.
-  static std::unique_ptr<SessionRecorder> withoutFile(KeySource& keys);
   // One that goes on with the session at `path`, which opens with `startLines`: it writes
   // nothing until restartFrom() has written the file anew.
   static std::unique_ptr<SessionRecorder> resuming(const std::string& path, KeySource& keys,
                                                    std::string programName, std::string startLines);
+  // One that writes no file, for a caller that only listens.
+  static std::unique_ptr<SessionRecorder> withoutFile(KeySource& keys);
+
+  // Hands each line, as it comes, to `sink`, which says whether it took it (the page keeps
+  // its session in memory); after a refusal nothing more is written.
+  using LineSink = std::function<bool(const std::string& lines)>;
+  // Puts a whole session in the place of all written so far, or says why it cannot.
+  using SessionRewrite = std::function<bool(const std::string& session, std::string& error)>;
+  SessionRecorder(KeySource& keys, LineSink sink, SessionRewrite rewrite = {});
   ~SessionRecorder() override;
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
@@ -41,16 +48,18 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   // The run has ended: writes how, after a break request by signal where it came in.
   void finish(EndReason reason);
 
+  // A write failed (a full disk, say): the file holds the session only up to some line.
+  bool failed() const { return failed_; }
+
   // Hears every event as it is written down, those without a name included.
   void listen(std::function<void(const ScriptedKey&)> listener) { listener_ = std::move(listener); }
 
   // The run goes on from the key poll of an earlier pass, with `keys` taken before it: the
-  // file is written anew as the session up to there (beside it first, then moved over it, so
-  // that at any moment it is a whole session), and the run's events follow. False, with the
-  // reason in `error` and the file left as it was, when it cannot be.
+  // session is written anew up to there (a file beside it first, then moved over it, so that
+  // at any moment it is a whole session), and the run's events follow. False, with the
+  // reason in `error` and the file left as it was, when it cannot be; nothing more is
+  // written then.
   bool restartFrom(long pass, const std::vector<ScriptedKey>& keys, std::string& error);
-  // A write failed (a full disk, say): the file holds the session only up to some line.
-  bool failed() const { return failed_; }
 
   std::optional<KeyEvent> nextEvent() override;
   std::optional<KeyEvent> waitEvent() override;
@@ -58,17 +67,15 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   void afterPass(long pass) override;
 
  private:
-  SessionRecorder(int fd, const std::string& path, KeySource& keys, std::string programName);
   void record(const KeyEvent& event);
-  // Writes one or more whole lines; after a failure says why once and writes no more.
+  // Writes one or more whole lines; after a failure writes no more.
   void write(const std::string& lines);
 
-  int fd_;  // -1: no file
-  std::string path_;
+  KeySource& keys_;
+  LineSink sink_;
+  SessionRewrite rewrite_;
   std::string startLines_;
   std::function<void(const ScriptedKey&)> listener_;
-  KeySource& keys_;
-  std::string programName_;
   KeyMoments moments_;
   // The pass whose key command is being carried out, between its key poll and its end.
   bool inKeyCommand_ = false;
