@@ -96,7 +96,7 @@ web: deps
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
 		-DRUITVLK_WERROR=$(WERROR) >/dev/null
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
-	@echo "The page is $(WEB_DIR)/index.html. It must be served with two headers (see the README):"
+	@echo "The page is $(WEB_DIR)/index.html. It must be served with two headers (see docs/browser.md):"
 	@echo "  make web-serve    serves it on http://127.0.0.1:8080/"
 
 web-serve: web
