@@ -50,6 +50,7 @@ PLATFORM = [
     (re.compile(r"^(SDL2/|SDL[_.]|X11/)"), ["window/sdl", "tests/window"]),
     (re.compile(r"^png\.h$"), ["pictures", "tests/support"]),
     (re.compile(r"^gif_lib\.h$"), ["pictures", "tests/support"]),
+    (re.compile(r"^lib(avformat|avcodec|avutil|swscale)/"), ["pictures", "tests/support"]),
     (re.compile(r"^emscripten[/.]"), ["web/emscripten"]),
 ]
 # The stray include is the layering test's own deliberate fault.
