@@ -59,7 +59,8 @@ tsan: deps
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TARGETS)
 
 # libFuzzer comes with clang; the fuzz tree builds nothing but the fuzz targets.
-FUZZ_TARGETS := fuzz-program_cycle fuzz-replay_command_line fuzz-key_script fuzz-session_file
+FUZZ_TARGETS := fuzz-program_cycle fuzz-replay_command_line fuzz-key_script fuzz-session_file \
+	fuzz-timeline
 fuzz: deps
 	@$(call CONFIGURE,$(FUZZ_DIR),-DCMAKE_CXX_COMPILER=clang++ -DRUITVLK_FUZZ=ON \
 	  -DRUITVLK_WITH_SDL=OFF -DRUITVLK_WITH_BENCH=OFF) >/dev/null
@@ -71,7 +72,8 @@ soak: build
 	xvfb-run -a -s "-screen 0 1024x768x24" $(BUILD_DIR)/ruitvlk-window-soak 60
 
 bench: build
-	@if [ -x $(BUILD_DIR)/ruitvlk-bench ]; then exec $(BUILD_DIR)/ruitvlk-bench; \
+	@if [ -x $(BUILD_DIR)/ruitvlk-bench ]; then $(BUILD_DIR)/ruitvlk-bench && \
+	  $(BUILD_DIR)/ruitvlk-timeline-bench; \
 	else echo "build/ruitvlk-bench does not exist yet." >&2; exit 1; fi
 
 # The programs (stripped), manual pages, desktop entry, icons and metadata under PREFIX;

@@ -11,13 +11,16 @@
 #include <variant>
 #include <vector>
 
+#include "app/resumed_session.h"
 #include "command_line/option_table.h"
 #include "console/console.h"
 #include "console/standard_streams.h"
 #include "engine/automaton_state.h"
 #include "program/program_cycle.h"
+#include "runs/session_timeline.h"
 #include "session/session_recorder.h"
 #include "window/generation_pacer.h"
+#include "window/held_run.h"
 #include "window/screenshot_writer.h"
 #include "window/sdl/sdl_display.h"
 #include "window/sdl/sdl_keys.h"
@@ -32,11 +35,19 @@ constexpr std::string_view kDescription =
     "Keys: 0-8 switch a table entry, a z e r t y u i choose the case, + - . start again\n"
     "with a new fill fraction, p pauses, the space bar ends, Ctrl+Break breaks;\n"
     "Alt+Enter or F11 toggles full screen; PrintScreen or F12 saves a screenshot.\n"
+    "Time keys (never seen by the program): F5 holds the run and resumes it; while held,\n"
+    "Left/Right step one pass back/forward (forward at the live end runs one more pass),\n"
+    "Page Up/Page Down 100 passes, Ctrl+Page Up/Ctrl+Page Down 10,000, Home the first\n"
+    "pass, End the live end, Insert continues from the held pass (what came after it is\n"
+    "dropped, also from the --record file); F6/F7 make the pace slower/faster.\n"
+    "--resume FILE catches up with a recorded session headless, then goes on live from just\n"
+    "before what ended it, recording into FILE.\n"
     "Exit status: 0 at the end, 1 when no window can be opened or the session could not be\n"
-    "written in full, 2 for a bad command line.\n";
+    "written in full, 2 for a bad command line or a session that --resume refuses.\n";
 
 struct WindowOptions {
   std::string recordPath;
+  std::string resumePath;
   std::string captureDirectory = ".";
   std::optional<int> rate;
   bool overwrite = false;
@@ -61,6 +72,15 @@ std::vector<CommandOption> optionTable(WindowOptions& options) {
            return "--record: " + parent.string() + " is not a directory";
          }
          options.recordPath = value;
+         return std::nullopt;
+       }},
+      {"--resume", "FILE",
+       "go on with the session recorded in FILE (by --record or --resume),\nrecording into it",
+       [&options](const std::string& value) -> Refusal {
+         if (value.empty()) {
+           return "--resume needs a file name";
+         }
+         options.resumePath = value;
          return std::nullopt;
        }},
       flagOption("--overwrite", "with --record: record over FILE when it exists",
@@ -107,6 +127,11 @@ std::variant<WindowOptions, int> handleCommandLine(int argc, char** argv, const 
     std::fputs(versionText(programName).c_str(), stdout);
     return 0;
   }
+  if (!options.resumePath.empty() && !options.recordPath.empty()) {
+    std::fprintf(stderr, "%s: --resume records into its own file; leave out --record\n",
+                 programName);
+    return 2;
+  }
   // Refused before the window opens; the file itself is made with a check of its own.
   std::error_code error;
   if (!options.recordPath.empty() && !options.overwrite &&
@@ -120,32 +145,60 @@ std::variant<WindowOptions, int> handleCommandLine(int argc, char** argv, const 
   return options;
 }
 
-// What the window adds to the cycle: the pace, and the session written down.
+// What the window adds to the cycle: the pace and the hold, and the session written down.
 class WindowObserver final : public CycleObserver {
  public:
-  WindowObserver(GenerationPacer* pacer, SessionRecorder* recorder)
-      : pacer_(pacer), recorder_(recorder) {}
+  WindowObserver(HeldRun& held, SessionRecorder& recorder, replay::SessionTimeline& timeline,
+                 const Console& console, const AutomatonState& state, const RandomSource& random,
+                 const BreakRequest& breakRequest)
+      : held_(held),
+        recorder_(recorder),
+        timeline_(timeline),
+        console_(console),
+        state_(state),
+        random_(random),
+        breakRequest_(breakRequest) {}
 
   void beforeKeyPoll(long pass) override {
-    // Sleeping here, after the pass is handed to the window and before the keyboard is looked
+    // Waiting here, after the pass is handed to the window and before the keyboard is looked
     // at, shows each pass for its whole turn and acts on the keys typed meanwhile at once.
-    if (pacer_ != nullptr) {
-      pacer_->awaitTurn();
-    }
-    if (recorder_ != nullptr) {
-      recorder_->beforeKeyPoll(pass);
-    }
+    held_.keyPoll(pass, console_.screen().framebuffer(), [&] { return pointOf(pass); });
+    recorder_.beforeKeyPoll(pass);
   }
-  void afterPass(long pass) override {
-    if (recorder_ != nullptr) {
-      recorder_->afterPass(pass);
-    }
-  }
+  void afterPass(long pass) override { recorder_.afterPass(pass); }
+  void afterSweep(long sweeps) override { sweeps_ = sweeps; }
+
+  // The run goes on from `point`.
+  void resumeFrom(const replay::ResumePoint& point) { sweeps_ = point.at.sweeps; }
 
  private:
-  GenerationPacer* pacer_;
-  SessionRecorder* recorder_;
+  replay::ResumePoint pointOf(long pass) const {
+    const auto& queued = console_.keyboardQueue().keys();
+    return {{pass, sweeps_},          state_,
+            random_.generatorState(), {queued.begin(), queued.end()},
+            breakRequest_.pending(),  timeline_.session().keys.size()};
+  }
+
+  HeldRun& held_;
+  SessionRecorder& recorder_;
+  const replay::SessionTimeline& timeline_;
+  const Console& console_;
+  const AutomatonState& state_;
+  const RandomSource& random_;
+  const BreakRequest& breakRequest_;
+  long sweeps_ = 0;
 };
+
+// The session as the time line replays it: the build, what its start-up reads, whether on a
+// terminal.
+replay::ReplayOptions timelineSession(const WindowBuild& build, std::int64_t microseconds,
+                                      bool terminal) {
+  replay::ReplayOptions session;
+  session.build = build.number;
+  session.clockMicroseconds = microseconds;
+  session.redirected = !terminal;
+  return session;
+}
 
 }  // namespace
 
@@ -156,6 +209,15 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
     return *status;
   }
   const WindowOptions& options = std::get<WindowOptions>(parsed);
+  std::optional<ResumedSession> resumed;
+  if (!options.resumePath.empty()) {
+    auto read = resumeSession(options.resumePath, build.number, build.programName);
+    if (const auto* refused = std::get_if<std::string>(&read)) {
+      std::fprintf(stderr, "%s: %s\n", build.programName, refused->c_str());
+      return 2;
+    }
+    resumed = std::move(std::get<ResumedSession>(read));
+  }
   // Outlives the window, which hands it screenshots, and writes what waits before it goes.
   ScreenshotWriter screenshots(options.captureDirectory, build.programName);
   std::string error;
@@ -170,39 +232,78 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
   QuitRequest quitRequest;
   const SignalHandlers signalHandlers(breakRequest, quitRequest);
   SdlKeySource windowKeys(*display, breakRequest, quitRequest);
-  const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  // A resumed run goes on as the one recorded, on a terminal or not, so that its file replays.
+  const bool terminal = resumed ? resumed->terminal : isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 
+  // The recorder follows the events the program takes, for the time line, with or without
+  // a file.
   std::unique_ptr<SessionRecorder> recorder;
-  if (!options.recordPath.empty()) {
-    recorder = SessionRecorder::create(options.recordPath, options.overwrite, windowKeys,
-                                       build.programName, error);
+  std::unique_ptr<replay::SessionTimeline> timelineOwned;
+  if (resumed) {
+    recorder = SessionRecorder::resuming(options.resumePath, windowKeys, build.programName,
+                                         resumed->startLines);
+    timelineOwned = std::move(resumed->timeline);
+  } else {
+    recorder = options.recordPath.empty()
+                   ? SessionRecorder::withoutFile(windowKeys)
+                   : SessionRecorder::create(options.recordPath, options.overwrite, windowKeys,
+                                             build.programName, error);
     if (!recorder) {
       std::fprintf(stderr, "%s: %s\n", build.programName, error.c_str());
       return 2;
     }
-    recorder->start(build.number, build.clock.microseconds(), terminal);
+    const std::int64_t microseconds = build.clock.microseconds();
+    recorder->start(build.number, microseconds, terminal);
+    timelineOwned =
+        std::make_unique<replay::SessionTimeline>(timelineSession(build, microseconds, terminal));
   }
-  std::optional<GenerationPacer> pacer;
+  replay::SessionTimeline& timeline = *timelineOwned;
+  recorder->listen([&timeline](const ScriptedKey& key) { timeline.addKey(key); });
   if (options.rate) {
-    pacer.emplace(*options.rate);
     display->holdToRate(*options.rate);
   }
-  KeySource& keys = recorder ? static_cast<KeySource&>(*recorder) : windowKeys;
-  Console console({*display, keys, build.random, breakRequest, build.breakPolicy,
+  HeldRun held({timeline, windowKeys, *display,
+                [&display](const std::string& detail) { display->showTitle(detail); },
+                [&display](std::optional<int> rate) { display->holdToRate(rate); }},
+               Pace(options.rate));
+  Console console({*display, *recorder, build.random, breakRequest, build.breakPolicy,
                    /*redirected=*/!terminal});
+  windowKeys.takeTimeKeys([&] { held.keyInPause(console.screen().framebuffer()); });
   AutomatonState state;
-  WindowObserver observer(pacer ? &*pacer : nullptr, recorder.get());
-  try {
-    runProgram(console, state, observer);
-  } catch (const ProgramEnd& end) {
-    if (recorder) {
+  WindowObserver observer(held, *recorder, timeline, console, state, build.random, breakRequest);
+  // The run goes on from an earlier key poll, as if it had been there all along, and the
+  // file becomes the session up to there.
+  std::optional<replay::ResumePoint> from;
+  auto goOnFrom = [&](replay::ResumePoint point) {
+    from = std::move(point);
+    state = from->state;
+    build.random.setGeneratorState(from->random);
+    console.keyboardQueue().clear();
+    for (const KeyValue& key : from->queued) {
+      console.keyboardQueue().push(key);
+    }
+    observer.resumeFrom(*from);
+    return recorder->restartFrom(from->at.pass, timeline.session().keys, error);
+  };
+  if (resumed && !goOnFrom(std::move(resumed->point))) {
+    std::fprintf(stderr, "%s: %s\n", build.programName, error.c_str());
+    return 2;
+  }
+  for (;;) {
+    try {
+      if (from) {
+        resumeProgram(console, state, observer, from->at);
+      }
+      runProgram(console, state, observer);
+    } catch (const ProgramEnd& end) {
       recorder->finish(end.reason);
       // Said in a line when it happened; the status tells a script that the file is short.
-      if (recorder->failed()) {
-        return 1;
+      return recorder->failed() ? 1 : 0;
+    } catch (BranchRequest& branch) {
+      if (!goOnFrom(std::move(branch.point))) {
+        std::fprintf(stderr, "%s: %s; recording stops\n", build.programName, error.c_str());
       }
     }
-    return 0;
   }
 }
 

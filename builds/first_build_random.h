@@ -22,6 +22,8 @@ class FirstBuildRandom final : public RandomSource {
   void seedRandom(double d);
   // x := (x * 16598013 + 12820163) mod 2^24; returns x / 2^24 exactly.
   double nextRandom() override;
+  std::uint32_t generatorState() const override { return state_; }
+  void setGeneratorState(std::uint32_t state) override { state_ = state; }
 
   std::uint32_t state() const { return state_; }
 

@@ -24,6 +24,8 @@ class SecondBuildRandom final : public RandomSource {
   void seedRandom(ExtendedReal clockValue);
   // state := state * 134775813 + 1 (mod 2^32); returns (state >> 1) * 2^-31 exactly.
   double nextRandom() override;
+  std::uint32_t generatorState() const override { return state_; }
+  void setGeneratorState(std::uint32_t state) override { state_ = state; }
 
   std::uint32_t state() const { return state_; }
   void setState(std::uint32_t state) { state_ = state; }

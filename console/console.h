@@ -72,6 +72,10 @@ class Console {
   void waitKeyDown();
   // The keys typed and not yet taken.
   std::size_t queuedKeys() const { return queue_.size(); }
+  // The same keys themselves, for a caller that keeps a run's state at a key poll and later
+  // resumes it there.
+  const KeyboardQueue& keyboardQueue() const { return queue_; }
+  KeyboardQueue& keyboardQueue() { return queue_; }
 
   // Random source.
   void seedFromClock() { parts_.random.seedFromClock(); }

@@ -94,6 +94,7 @@ class KeyboardQueue {
   void clear() { keys_.clear(); }
   bool empty() const { return keys_.empty(); }
   std::size_t size() const { return keys_.size(); }
+  const std::deque<KeyValue>& keys() const { return keys_; }
 
  private:
   std::deque<KeyValue> keys_;

@@ -3,6 +3,8 @@
 // stores it.
 #pragma once
 
+#include <cstdint>
+
 namespace ruitvlk {
 
 class RandomSource {
@@ -12,6 +14,10 @@ class RandomSource {
   virtual void seedFromClock() = 0;
   // The next draw, exactly.
   virtual double nextRandom() = 0;
+  // The generator's whole state, for a caller that keeps a run at a key poll and resumes it
+  // later: setting a state read earlier makes the same draws follow.
+  virtual std::uint32_t generatorState() const = 0;
+  virtual void setGeneratorState(std::uint32_t state) = 0;
 };
 
 }  // namespace ruitvlk

@@ -12,11 +12,12 @@ bool KeyPass::run(AutomatonState& state) {
   return restart;
 }
 
-DisplayPass::DisplayPass(Console& console, const GridLayout& layout, CycleObserver& observer)
+DisplayPass::DisplayPass(Console& console, const GridLayout& layout, CycleObserver& observer,
+                         long passesBefore)
     : console_(console),
       panel_(console.screen()),
       grid_(console.screen(), layout),
-      keys_(console, observer) {}
+      keys_(console, observer, passesBefore) {}
 
 bool DisplayPass::run(AutomatonState& state) {
   drawPanel(console_, state, panel_);

@@ -17,7 +17,9 @@ namespace ruitvlk {
 // one key poll carries out its command.
 class KeyPass {
  public:
-  KeyPass(Console& console, CycleObserver& observer) : console_(console), observer_(observer) {}
+  // `passesBefore` passes have run before the first one this counts.
+  KeyPass(Console& console, CycleObserver& observer, long passesBefore = 0)
+      : console_(console), observer_(observer), passes_(passesBefore) {}
 
   // Returns true when the key command restarts the cycle.
   bool run(AutomatonState& state);
@@ -32,7 +34,8 @@ class DisplayPass {
  public:
   // The console's screen must have the grid window that `layout` was made from, and nothing
   // but display passes may draw on it from then on, clears apart.
-  DisplayPass(Console& console, const GridLayout& layout, CycleObserver& observer);
+  DisplayPass(Console& console, const GridLayout& layout, CycleObserver& observer,
+              long passesBefore = 0);
 
   // Returns true when the pass's key command restarts the cycle.
   bool run(AutomatonState& state);

@@ -22,26 +22,32 @@ class Cycle {
   Cycle(Console& console, AutomatonState& state, CycleObserver& observer)
       : console_(console), state_(state), observer_(observer) {
     console_.seedFromClock();
-    GridLayout layout;
-    if constexpr (kShows) {
-      console_.setGraphicsMode();
-      layout = setGridWindow(console_);
-    }
+    const GridLayout layout = enterGraphicsMode();
     setStartValues(state_, static_cast<float>(console_.nextRandom()));
-    if constexpr (kShows) {
-      pass_.emplace(console_, layout, observer_);
-    } else {
-      pass_.emplace(console_, observer_);
-    }
+    makePass(layout, 0);
   }
 
-  // One reseed and the sweep loop after it; returns when a key command restarts.
-  void runUntilRestart() {
+  // A run resumed at a key poll of an earlier one: no start-up, and the passes and sweeps
+  // counted on from there.
+  Cycle(Console& console, AutomatonState& state, CycleObserver& observer, KeyPollPoint from)
+      : console_(console), state_(state), observer_(observer), sweeps_(from.sweeps) {
+    makePass(enterGraphicsMode(), from.pass - 1);
+  }
+
+  // Where the loop is entered: at reseed, or at the key poll of a resumed run.
+  enum class Entry { Reseed, KeyPoll };
+
+  // One reseed (or the resumed pass) and the sweep loop after it; returns when a key command
+  // restarts.
+  void runUntilRestart(Entry entry = Entry::Reseed) {
     if constexpr (kShows) {
       console_.clearScreen();
     }
-    seedGrid(
-        state_, [this] { return console_.nextRandom(); }, stepCheck());
+    if (entry == Entry::Reseed) {
+      seedGrid(
+          state_, [this] { return console_.nextRandom(); }, stepCheck());
+    }
+    // The resumed pass draws its panel and grid anew on the cleared screen.
     if (displayPass()) {
       return;
     }
@@ -56,6 +62,23 @@ class Cycle {
 
  private:
   static constexpr bool kShows = kShowing == Showing::Screen;
+
+  GridLayout enterGraphicsMode() {
+    if constexpr (kShows) {
+      console_.setGraphicsMode();
+      return setGridWindow(console_);
+    } else {
+      return {};
+    }
+  }
+
+  void makePass(const GridLayout& layout, long passesBefore) {
+    if constexpr (kShows) {
+      pass_.emplace(console_, layout, observer_, passesBefore);
+    } else {
+      pass_.emplace(console_, observer_, passesBefore);
+    }
+  }
 
   auto stepCheck() {
     if constexpr (kShows) {
@@ -77,14 +100,27 @@ class Cycle {
   long sweeps_ = 0;
 };
 
+// A restart returns here and begins again at reseed: nothing of the abandoned loop is left
+// on the stack.
 template <Showing kShowing>
-[[noreturn]] void run(Console& console, AutomatonState& state, CycleObserver& observer) {
-  Cycle<kShowing> cycle(console, state, observer);
-  // A restart returns here and begins again at reseed: nothing of the abandoned loop is
-  // left on the stack.
+[[noreturn]] void runOn(Cycle<kShowing>& cycle) {
   for (;;) {
     cycle.runUntilRestart();
   }
+}
+
+template <Showing kShowing>
+[[noreturn]] void run(Console& console, AutomatonState& state, CycleObserver& observer) {
+  Cycle<kShowing> cycle(console, state, observer);
+  runOn(cycle);
+}
+
+template <Showing kShowing>
+[[noreturn]] void resume(Console& console, AutomatonState& state, CycleObserver& observer,
+                         KeyPollPoint from) {
+  Cycle<kShowing> cycle(console, state, observer, from);
+  cycle.runUntilRestart(Cycle<kShowing>::Entry::KeyPoll);
+  runOn(cycle);
 }
 
 }  // namespace
@@ -94,6 +130,14 @@ void runProgram(Console& console, AutomatonState& state, CycleObserver& observer
     run<Showing::Screen>(console, state, observer);
   }
   run<Showing::Nothing>(console, state, observer);
+}
+
+void resumeProgram(Console& console, AutomatonState& state, CycleObserver& observer,
+                   KeyPollPoint from, Showing showing) {
+  if (showing == Showing::Screen) {
+    resume<Showing::Screen>(console, state, observer, from);
+  }
+  resume<Showing::Nothing>(console, state, observer, from);
 }
 
 }  // namespace ruitvlk

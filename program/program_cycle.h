@@ -19,4 +19,19 @@ enum class Showing { Screen, Nothing };
 [[noreturn]] void runProgram(Console& console, AutomatonState& state, CycleObserver& observer,
                              Showing showing = Showing::Screen);
 
+// Where a run stands at a key poll: display pass `pass` has drawn its panel and grid and is
+// about to poll the keyboard, `sweeps` sweeps after the start. The observer sees both.
+struct KeyPollPoint {
+  long pass = 1;
+  long sweeps = 0;
+};
+
+// Runs the program on from a key poll that an earlier run reached, as if it had never stopped
+// there. `state` is the automaton state of that key poll; the console's random source and
+// keyboard queue must be as they were then. A key poll's screen is its state's panel and grid
+// on a cleared screen, so it is drawn again that way, and the cycle goes on at the key poll
+// of `from.pass`, which the observer sees as it saw the first time. Never returns normally.
+[[noreturn]] void resumeProgram(Console& console, AutomatonState& state, CycleObserver& observer,
+                                KeyPollPoint from, Showing showing = Showing::Screen);
+
 }  // namespace ruitvlk

@@ -4,13 +4,19 @@
 
 namespace ruitvlk::replay {
 
-ReplayKeySource::ReplayKeySource(std::vector<ScriptedKey> script) {
-  // In the order of their passes and moments; a session lists them so, but for a break by
-  // signal, written at the end though it came at the key poll.
+void sortInTakingOrder(std::vector<ScriptedKey>& script) {
   std::stable_sort(script.begin(), script.end(), [](const ScriptedKey& a, const ScriptedKey& b) {
     return a.pass != b.pass ? a.pass < b.pass : a.moment < b.moment;
   });
-  untaken_.assign(script.begin(), script.end());
+}
+
+ReplayKeySource::ReplayKeySource(std::vector<ScriptedKey> script, std::size_t alreadyTaken)
+    : total_(script.size()) {
+  // A session lists them so, but for a break by signal, written at the end though it came
+  // at the key poll.
+  sortInTakingOrder(script);
+  untaken_.assign(script.begin() + static_cast<std::ptrdiff_t>(std::min(alreadyTaken, total_)),
+                  script.end());
 }
 
 std::optional<KeyEvent> ReplayKeySource::takeDue() {

@@ -10,11 +10,20 @@
 
 namespace ruitvlk::replay {
 
+// Sorts events into the order in which a run takes them: by pass and moment, those of the same
+// pass and moment in their script order.
+void sortInTakingOrder(std::vector<ScriptedKey>& script);
+
 class ReplayKeySource final : public KeySource {
  public:
   // Events come in the order of their passes and moments; those of the same pass and moment
   // in their script order.
-  explicit ReplayKeySource(std::vector<ScriptedKey> script);
+  // The first `alreadyTaken` of them, in that order, were taken by the run that this one
+  // resumes.
+  explicit ReplayKeySource(std::vector<ScriptedKey> script, std::size_t alreadyTaken = 0);
+
+  // How many events of the script have been taken so far, those of a resumed run included.
+  std::size_t taken() const { return total_ - untaken_.size(); }
 
   // Display pass `pass` is about to poll the keyboard.
   void passReachesKeyPoll(long pass) { moments_.passReachesKeyPoll(pass); }
@@ -28,6 +37,7 @@ class ReplayKeySource final : public KeySource {
  private:
   std::optional<KeyEvent> takeDue();
 
+  std::size_t total_;
   std::deque<ScriptedKey> untaken_;
   KeyMoments moments_;
 };

@@ -196,6 +196,20 @@ std::optional<std::string> unreadableReason(const std::string& path) {
   return std::nullopt;
 }
 
+}  // namespace
+
+void takeSession(const Session& session, ReplayOptions& options) {
+  options.build = session.build;
+  options.clockMicroseconds = session.clockMicroseconds;
+  options.ticks = session.ticks;
+  options.keys = session.keys;
+  options.interruptAfterPass = session.interruptAfterPass;
+  options.redirected = !session.terminal;
+  options.recordedEnd = session.end;
+}
+
+namespace {
+
 // Takes the build, clock, keys and end of the session at `path` into the options.
 std::optional<std::string> readSession(const std::string& path, bool passesGiven,
                                        ReplayOptions& options) {
@@ -207,14 +221,8 @@ std::optional<std::string> readSession(const std::string& path, bool passesGiven
   if (auto* error = std::get_if<std::string>(&parsed)) {
     return path + ": " + *error;
   }
-  Session& session = std::get<Session>(parsed);
-  options.build = session.build;
-  options.clockMicroseconds = session.clockMicroseconds;
-  options.ticks = session.ticks;
-  options.keys = std::move(session.keys);
-  options.interruptAfterPass = session.interruptAfterPass;
-  options.redirected = !session.terminal;
-  options.recordedEnd = session.end;
+  const Session& session = std::get<Session>(parsed);
+  takeSession(session, options);
   if (!passesGiven) {
     // A run that ended by itself (the space bar, a break) ends so again, at the latest in the
     // sweep or the panel after its last pass; one cut off stops at the last pass it wrote.

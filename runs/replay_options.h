@@ -42,6 +42,9 @@ struct ReplayOptions {
   bool version = false;
 };
 
+// Takes a session's build, clock, terminal, keys, break by signal and end into `options`.
+void takeSession(const Session& session, ReplayOptions& options);
+
 // Parses the arguments after the program name, reading a session file it names. On a bad
 // argument returns the one-line reason.
 std::variant<ReplayOptions, std::string> parseReplayOptions(const std::vector<std::string>& args);

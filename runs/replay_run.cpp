@@ -16,19 +16,28 @@ namespace {
 class ReplayObserver final : public CycleObserver {
  public:
   ReplayObserver(const ReplayOptions& options, ReplayKeySource& keys, BreakRequest& breakRequest,
-                 const Screen& screen, const RunExtras& extras, ReplayResult& result)
+                 Console& console, RandomSource& random, const RunExtras& extras,
+                 ReplayResult& result)
       : options_(options),
         keys_(keys),
         breakRequest_(breakRequest),
-        screen_(screen),
-        watcher_(extras.watcher),
-        stop_(extras.stop),
+        console_(console),
+        random_(random),
+        extras_(extras),
         result_(result) {}
 
   void beforeKeyPoll(long pass) override {
     result_.passes = pass;
-    if (watcher_) {
-      watcher_(pass, result_.state, screen_.framebuffer());
+    // A request pending at the resumed key poll comes back only now, after the pass is drawn
+    // again, where the first run had it.
+    if (extras_.from != nullptr && extras_.from->at.pass == pass && extras_.from->breakPending) {
+      breakRequest_.set();
+    }
+    if (extras_.watcher) {
+      extras_.watcher(pass, result_.state, console_.screen().framebuffer());
+    }
+    if (extras_.taker != nullptr && extras_.taker->wants(pass)) {
+      extras_.taker->take(pointOf(pass));
     }
     keys_.passReachesKeyPoll(pass);
   }
@@ -36,7 +45,7 @@ class ReplayObserver final : public CycleObserver {
     if (options_.interruptAfterPass == pass) {
       breakRequest_.set();
     }
-    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+    if (extras_.stop != nullptr && extras_.stop->load(std::memory_order_relaxed)) {
       result_.stopped = true;
       throw ProgramEnd{EndReason::Script};
     }
@@ -47,12 +56,18 @@ class ReplayObserver final : public CycleObserver {
   void afterSweep(long sweeps) override { result_.sweeps = sweeps; }
 
  private:
+  ResumePoint pointOf(long pass) const {
+    const auto& queued = console_.keyboardQueue().keys();
+    return {{pass, result_.sweeps},         result_.state,           random_.generatorState(),
+            {queued.begin(), queued.end()}, breakRequest_.pending(), keys_.taken()};
+  }
+
   const ReplayOptions& options_;
   ReplayKeySource& keys_;
   BreakRequest& breakRequest_;
-  const Screen& screen_;
-  const KeyPollWatcher& watcher_;
-  const std::atomic<bool>* stop_;
+  const Console& console_;
+  const RandomSource& random_;
+  const RunExtras& extras_;
   ReplayResult& result_;
 };
 
@@ -64,27 +79,40 @@ ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras) {
   FirstBuildRandom firstRandom([clock] { return clock; });
   SecondBuildRandom secondRandom([ticks] { return ticks; });
   const bool first = options.build == 1;
+  RandomSource& random = first ? static_cast<RandomSource&>(firstRandom) : secondRandom;
 
   HeadlessDisplay headless;
   DisplayBackend& display = extras.display != nullptr ? *extras.display : headless;
-  ReplayKeySource keys(options.keys);
+  const ResumePoint* from = extras.from;
+  ReplayKeySource keys(options.keys, from != nullptr ? from->keysTaken : 0);
   BreakRequest breakRequest;
-  Console console({display, keys, first ? static_cast<RandomSource&>(firstRandom) : secondRandom,
-                   breakRequest, first ? kFirstBuildBreakPolicy : kSecondBuildBreakPolicy,
-                   options.redirected});
-  if (options.interruptAfterPass == 0) {
+  Console console({display, keys, random, breakRequest,
+                   first ? kFirstBuildBreakPolicy : kSecondBuildBreakPolicy, options.redirected});
+  if (from == nullptr && options.interruptAfterPass == 0) {
     breakRequest.set();
   }
 
   ReplayResult result;
-  ReplayObserver observer(options, keys, breakRequest, console.screen(), extras, result);
-  runToEnd(console, observer, extras.showing, result);
+  if (from != nullptr) {
+    result.state = from->state;
+    result.sweeps = from->at.sweeps;
+    random.setGeneratorState(from->random);
+    for (const KeyValue& key : from->queued) {
+      console.keyboardQueue().push(key);
+    }
+  }
+  ReplayObserver observer(options, keys, breakRequest, console, random, extras, result);
+  runToEnd(console, observer, extras.showing, result, from);
   return result;
 }
 
-void runToEnd(Console& console, CycleObserver& observer, Showing showing, ReplayResult& result) {
+void runToEnd(Console& console, CycleObserver& observer, Showing showing, ReplayResult& result,
+              const ResumePoint* from) {
   const auto start = std::chrono::steady_clock::now();
   try {
+    if (from != nullptr) {
+      resumeProgram(console, result.state, observer, from->at, showing);
+    }
     runProgram(console, result.state, observer, showing);
   } catch (const ProgramEnd& end) {
     result.end = end.reason;

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "console/console.h"
 #include "console/display_backend.h"
@@ -31,14 +34,40 @@ struct ReplayResult {
 using KeyPollWatcher =
     std::function<void(long pass, const AutomatonState& state, const Framebuffer& screen)>;
 
+// Everything a run's continuation depends on at the key poll of one display pass: where the
+// cycle stands, the automaton state, the random generator, the keys queued and not yet taken,
+// the break request, and how many of the script's events (in pass and moment order) the
+// keyboard had taken. A run resumed from it goes on exactly as the run it was taken from.
+struct ResumePoint {
+  KeyPollPoint at;
+  AutomatonState state;
+  std::uint32_t random = 0;
+  std::vector<KeyValue> queued;
+  bool breakPending = false;
+  std::size_t keysTaken = 0;
+};
+
+// Offered every key poll of a run; takes the resume points it wants. It may end the run by
+// throwing ProgramEnd.
+class ResumePointTaker {
+ public:
+  virtual ~ResumePointTaker() = default;
+  // Whether the point of display pass `pass` is wanted: asked before it is made.
+  virtual bool wants(long pass) = 0;
+  virtual void take(const ResumePoint& point) = 0;
+};
+
 // What a caller inside the process may add to a run: whether it is shown (unshown, the result's
 // screen stays blank), a watcher, a display that shows it as it goes (the browser page;
-// headless when null), and a flag that ends the run after the pass it is set in (a signal
-// handler's; none when null).
+// headless when null), a flag that ends the run after the pass it is set in (a signal
+// handler's; none when null), a point to resume from instead of starting up, and a taker of
+// points.
 struct RunExtras {
   Showing showing = Showing::Screen;
   KeyPollWatcher watcher;
   DisplayBackend* display = nullptr;
+  const ResumePoint* from = nullptr;
+  ResumePointTaker* taker = nullptr;
   const std::atomic<bool>* stop = nullptr;
 };
 
@@ -46,6 +75,8 @@ ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras = {
 
 // Runs the program on `console` to its end and fills in `result`: how it ended, the state,
 // the last screen (when shown) and the wall time. The observer counts passes and sweeps.
-void runToEnd(Console& console, CycleObserver& observer, Showing showing, ReplayResult& result);
+// Resumed from `from` when not null.
+void runToEnd(Console& console, CycleObserver& observer, Showing showing, ReplayResult& result,
+              const ResumePoint* from = nullptr);
 
 }  // namespace ruitvlk::replay

@@ -21,9 +21,11 @@ PROJECT = {
     "program": CORE + ["kernels"],
     "session": CORE + ["program", "builds", "command_line"],
     "runs": CORE + ["program", "builds", "command_line", "session"],
-    "window": ["console", "pictures"],
+    # The window's hold shows passes from the time line of runs/.
+    "window": ["console", "pictures", "runs"],
     "window/sdl": CORE + ["program", "window"],
-    "app": CORE + ["program", "builds", "command_line", "session", "window", "window/sdl"],
+    "app": CORE + ["program", "builds", "command_line", "session", "runs", "window",
+                   "window/sdl"],
     "web": CORE + ["program", "builds", "runs", "session"],
     "web/emscripten": ["web", "runs", "command_line"],
     "tools": ["console", "pictures"],
@@ -35,7 +37,7 @@ PROJECT = {
                      "tools/replay", "tools/atlas", "command_line", "session", "tests/reference",
                      "tests/support"],
     "tests/window": CORE + ["program", "builds", "pictures", "window", "window/sdl", "session",
-                            "tests/support"],
+                            "runs", "tests/support"],
     "bench": CORE + ["program", "builds", "tests/reference"],
     "soak": CORE + ["program", "builds"],
     "fuzz": CORE + ["program", "builds", "runs", "session"],
@@ -43,6 +45,7 @@ PROJECT = {
 # Single files with more reach than their folder.
 FILE_PROJECT = {
     "bench/window_bench.cpp": ["window", "window/sdl"],
+    "bench/timeline_bench.cpp": ["runs", "session"],
     "soak/window_soak.cpp": ["window", "window/sdl"],
 }
 # Platform headers and where they may appear.

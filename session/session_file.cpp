@@ -241,13 +241,25 @@ std::string_view endReasonName(EndReason reason) {
 }
 
 std::string sessionStartLines(int build, std::int64_t microseconds, bool terminal) {
-  std::string lines = std::string(kMagic) + "\nbuild " + std::to_string(build) + "\n";
+  Session session;
+  session.build = build;
+  session.terminal = terminal;
   if (build == 1) {
-    lines += "clock " + clockText(microseconds) + "\n";
+    session.clockMicroseconds = microseconds;
   } else {
-    lines += "ticks " + std::to_string(ticksSinceMidnight(microseconds)) + "\n";
+    session.ticks = ticksSinceMidnight(microseconds);
   }
-  lines += std::string("terminal ") + (terminal ? "yes" : "no") + "\n";
+  return sessionStartLines(session);
+}
+
+std::string sessionStartLines(const Session& session) {
+  std::string lines = std::string(kMagic) + "\nbuild " + std::to_string(session.build) + "\n";
+  if (session.clockMicroseconds) {
+    lines += "clock " + clockText(*session.clockMicroseconds) + "\n";
+  } else {
+    lines += "ticks " + std::to_string(session.ticks.value_or(0)) + "\n";
+  }
+  lines += std::string("terminal ") + (session.terminal ? "yes" : "no") + "\n";
   return lines;
 }
 

@@ -53,6 +53,8 @@ std::string_view endReasonName(EndReason reason);
 // The lines that open a session: the program, its clock reading and whether it runs on a
 // terminal. `microseconds` is the time of day the start-up read.
 std::string sessionStartLines(int build, std::int64_t microseconds, bool terminal);
+// The same lines of a session read from a file.
+std::string sessionStartLines(const Session& session);
 // The line of one event; nothing for a key without a name.
 std::optional<std::string> sessionKeyLine(const ScriptedKey& key);
 std::string sessionInterruptLine(long afterPass);

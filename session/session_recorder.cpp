@@ -1,6 +1,7 @@
 #include "session/session_recorder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,13 +18,21 @@ namespace {
 // The session file: writes one or more whole lines, or says why it cannot.
 class FileSink {
  public:
+  // -1: no file yet, until rewrite() makes one.
   FileSink(int fd, std::string path, std::string programName)
       : fd_(fd), path_(std::move(path)), programName_(std::move(programName)) {}
-  ~FileSink() { ::close(fd_); }
+  ~FileSink() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+  }
   FileSink(const FileSink&) = delete;
   FileSink& operator=(const FileSink&) = delete;
 
   bool write(const std::string& lines);
+  // Writes `session` beside the file under a name of its own (so that no other file is
+  // written over), on the disk, then moves it over the file and writes on there.
+  bool rewrite(const std::string& session, std::string& error);
 
  private:
   int fd_;
@@ -49,6 +58,41 @@ bool FileSink::write(const std::string& lines) {
   return true;
 }
 
+bool FileSink::rewrite(const std::string& session, std::string& error) {
+  std::string beside = path_ + ".XXXXXX";
+  const int fd = ::mkostemp(beside.data(), O_CLOEXEC);
+  bool written = fd >= 0 && ::fchmod(fd, 0644) == 0;
+  for (std::size_t done = 0; written && done < session.size();) {
+    const ssize_t n = ::write(fd, session.data() + done, session.size() - done);
+    written = n > 0 || (n < 0 && errno == EINTR);
+    done += n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+  written = written && ::fsync(fd) == 0 && ::rename(beside.c_str(), path_.c_str()) == 0;
+  if (!written) {
+    error = "cannot write the session to " + beside + ": " + std::strerror(errno);
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(beside.c_str());
+    }
+    return false;
+  }
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+  fd_ = fd;
+  return true;
+}
+
+std::unique_ptr<SessionRecorder> recorderOnFile(int fd, const std::string& path, KeySource& keys,
+                                                std::string programName) {
+  auto file = std::make_shared<FileSink>(fd, path, std::move(programName));
+  return std::make_unique<SessionRecorder>(
+      keys, [file](const std::string& lines) { return file->write(lines); },
+      [file](const std::string& session, std::string& error) {
+        return file->rewrite(session, error);
+      });
+}
+
 }  // namespace
 
 std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::string& path, bool overwrite,
@@ -62,18 +106,47 @@ std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::string& path
                             : "cannot write the session to " + path + ": " + std::strerror(errno);
     return nullptr;
   }
-  auto file = std::make_shared<FileSink>(fd, path, std::move(programName));
-  return std::make_unique<SessionRecorder>(
-      keys, [file](const std::string& lines) { return file->write(lines); });
+  return recorderOnFile(fd, path, keys, std::move(programName));
 }
 
-SessionRecorder::SessionRecorder(KeySource& keys, LineSink sink)
-    : keys_(keys), sink_(std::move(sink)) {}
+std::unique_ptr<SessionRecorder> SessionRecorder::resuming(const std::string& path, KeySource& keys,
+                                                           std::string programName,
+                                                           std::string startLines) {
+  auto recorder = recorderOnFile(-1, path, keys, std::move(programName));
+  recorder->startLines_ = std::move(startLines);
+  return recorder;
+}
+
+std::unique_ptr<SessionRecorder> SessionRecorder::withoutFile(KeySource& keys) {
+  return std::make_unique<SessionRecorder>(keys, [](const std::string&) { return true; });
+}
+
+SessionRecorder::SessionRecorder(KeySource& keys, LineSink sink, SessionRewrite rewrite)
+    : keys_(keys), sink_(std::move(sink)), rewrite_(std::move(rewrite)) {}
 
 SessionRecorder::~SessionRecorder() = default;
 
 void SessionRecorder::start(int build, std::int64_t microseconds, bool terminal) {
-  write(sessionStartLines(build, microseconds, terminal));
+  startLines_ = sessionStartLines(build, microseconds, terminal);
+  write(startLines_);
+}
+
+bool SessionRecorder::restartFrom(long pass, const std::vector<ScriptedKey>& keys,
+                                  std::string& error) {
+  moments_.passReachesKeyPoll(pass);
+  inKeyCommand_ = false;
+  passesDone_ = pass - 1;
+  breakEventSeen_ = false;
+  if (!rewrite_ || failed_) {
+    return true;
+  }
+  std::string session = startLines_;
+  for (const ScriptedKey& key : keys) {
+    session += sessionKeyLine(key).value_or("# a key without a name was left out here\n");
+  }
+  // The old file stays whole when it fails; nothing more is written to it.
+  failed_ = !rewrite_(session, error);
+  return !failed_;
 }
 
 void SessionRecorder::finish(EndReason reason) {
@@ -132,6 +205,9 @@ void SessionRecorder::record(const KeyEvent& event) {
     return;
   }
   const ScriptedKey key{moments_.pass(), event, moments_.moment()};
+  if (listener_) {
+    listener_(key);
+  }
   if (const std::optional<std::string> line = sessionKeyLine(key)) {
     write(*line);
   } else {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "program/program_cycle.h"
@@ -25,10 +26,19 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   static std::unique_ptr<SessionRecorder> create(const std::string& path, bool overwrite,
                                                  KeySource& keys, std::string programName,
                                                  std::string& error);
+  // One that goes on with the session at `path`, which opens with `startLines`: it writes
+  // nothing until restartFrom() has written the file anew.
+  static std::unique_ptr<SessionRecorder> resuming(const std::string& path, KeySource& keys,
+                                                   std::string programName, std::string startLines);
+  // One that writes no file, for a caller that only listens.
+  static std::unique_ptr<SessionRecorder> withoutFile(KeySource& keys);
+
   // Hands each line, as it comes, to `sink`, which says whether it took it (the page keeps
   // its session in memory); after a refusal nothing more is written.
   using LineSink = std::function<bool(const std::string& lines)>;
-  SessionRecorder(KeySource& keys, LineSink sink);
+  // Puts a whole session in the place of all written so far, or says why it cannot.
+  using SessionRewrite = std::function<bool(const std::string& session, std::string& error)>;
+  SessionRecorder(KeySource& keys, LineSink sink, SessionRewrite rewrite = {});
   ~SessionRecorder() override;
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
@@ -40,6 +50,16 @@ class SessionRecorder final : public KeySource, public CycleObserver {
 
   // A write failed (a full disk, say): the file holds the session only up to some line.
   bool failed() const { return failed_; }
+
+  // Hears every event as it is written down, those without a name included.
+  void listen(std::function<void(const ScriptedKey&)> listener) { listener_ = std::move(listener); }
+
+  // The run goes on from the key poll of an earlier pass, with `keys` taken before it: the
+  // session is written anew up to there (a file beside it first, then moved over it, so that
+  // at any moment it is a whole session), and the run's events follow. False, with the
+  // reason in `error` and the file left as it was, when it cannot be; nothing more is
+  // written then.
+  bool restartFrom(long pass, const std::vector<ScriptedKey>& keys, std::string& error);
 
   std::optional<KeyEvent> nextEvent() override;
   std::optional<KeyEvent> waitEvent() override;
@@ -53,6 +73,9 @@ class SessionRecorder final : public KeySource, public CycleObserver {
 
   KeySource& keys_;
   LineSink sink_;
+  SessionRewrite rewrite_;
+  std::string startLines_;
+  std::function<void(const ScriptedKey&)> listener_;
   KeyMoments moments_;
   // The pass whose key command is being carried out, between its key poll and its end.
   bool inKeyCommand_ = false;

@@ -23,6 +23,8 @@ class NoRandom final : public RandomSource {
  public:
   void seedFromClock() override {}
   double nextRandom() override { return 0; }
+  std::uint32_t generatorState() const override { return 0; }
+  void setGeneratorState(std::uint32_t /*state*/) override {}
 };
 
 // A console over the headless backend with the first build's break policy and the grid window.

@@ -55,7 +55,9 @@ std::optional<std::string> XServer::findWindow(const std::string& title,
   // xdotool's own --sync search never gives up, so the deadline is kept here.
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   do {
-    const auto found = run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
+    // The title, or the title with what the window adds after it (the pace, a hold).
+    const auto found =
+        run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "( - .*)?$"});
     if (found && found->status == 0 && !found->output.empty()) {
       return found->output.substr(0, found->output.find('\n'));
     }
@@ -67,6 +69,14 @@ std::optional<std::string> XServer::findWindow(const std::string& title,
 bool XServer::succeeds(const std::vector<std::string>& argv) const {
   const auto result = run(argv);
   return result && result->status == 0;
+}
+
+std::optional<std::string> XServer::windowTitle(const std::string& window) const {
+  const auto named = run({"xdotool", "getwindowname", window});
+  if (!named || named->status != 0) {
+    return std::nullopt;
+  }
+  return named->output.substr(0, named->output.find('\n'));
 }
 
 bool XServer::windowExists(const std::string& window) const {

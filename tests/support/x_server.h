@@ -25,10 +25,12 @@ class XServer {
   // The current environment, pointed at this server and at X11 only.
   const Environment& environment() const { return environment_; }
 
-  // The id of the visible window with exactly this title, once it shows.
+  // The id of the visible window with this title, or the title followed by " - " and what the
+  // window adds (the pace, a hold), once it shows.
   std::optional<std::string> findWindow(const std::string& title,
                                         std::chrono::milliseconds timeout) const;
   bool windowExists(const std::string& window) const;
+  std::optional<std::string> windowTitle(const std::string& window) const;
   // Gives the window the keyboard focus; there is no window manager to activate it.
   bool focus(const std::string& window) const;
   // Presses and releases keys through XTEST, as xdotool names them ("2", "ctrl+Pause").

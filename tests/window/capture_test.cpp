@@ -12,44 +12,13 @@
 #include <thread>
 
 #include "tests/support/png_reader.h"
+#include "tests/window/window_files.h"
 #include "tests/window/window_session.h"
 
 namespace ruitvlk::window_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh, empty directory of its own for each test.
-fs::path freshDirectory(const std::string& name) {
-  const fs::path directory = fs::path(RUITVLK_TEST_OUTPUT) / name;
-  fs::remove_all(directory);
-  fs::create_directories(directory);
-  return directory;
-}
-
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The pass number N of the last line "WORD N:KEY" (or "WORD N KEY") of the session.
-std::optional<long> lastPassOf(const std::string& session, const std::string& word,
-                               const std::string& key) {
-  std::optional<long> pass;
-  std::istringstream lines(session);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const std::string start = word + " ";
-    const auto separator = line.find_first_of(": ", start.size());
-    if (line.rfind(start, 0) == 0 && separator != std::string::npos &&
-        line.substr(separator + 1) == key) {
-      pass = std::stol(line.substr(start.size(), separator - start.size()));
-    }
-  }
-  return pass;
-}
 
 // ruitvlk-YYYYMMDD-HHMMSS.png
 bool isScreenshotName(const std::string& name) {
@@ -64,33 +33,6 @@ bool isScreenshotName(const std::string& name) {
     }
   }
   return true;
-}
-
-// The screenshots in `directory` once one is complete (the window writes it beside its name
-// and renames it there).
-std::vector<fs::path> waitForScreenshots(const fs::path& directory) {
-  const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::vector<fs::path> found;
-    bool complete = true;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-      if (entry.path().extension() == ".png") {
-        found.push_back(entry.path());
-        complete = complete && readIndexedPng(entry.path().string()).has_value();
-      }
-    }
-    if (!found.empty() && complete) {
-      return found;
-    }
-    std::this_thread::sleep_for(50ms);
-  }
-  return {};
-}
-
-Framebuffer asScreen(const IndexedImage& image) {
-  Framebuffer screen;
-  std::copy(image.pixels.begin(), image.pixels.end(), screen.pixels.begin());
-  return screen;
 }
 
 class RecordedWindow : public WindowSession, public ::testing::WithParamInterface<Program> {};

@@ -179,6 +179,37 @@ TEST(SdlKeyTranslator, FullScreenKeysGoToTheWindowOnly) {
   EXPECT_EQ(window.toggles, 3);
 }
 
+// Once the window takes them, the time keys reach the program not even as a bare key-down
+// (which would end a pause); held down, the steps repeat and nothing else does.
+TEST(SdlKeyTranslator, TimeKeysGoToTheWindowOnly) {
+  CountingWindow window;
+  SdlKeyTranslator translator(window);
+  std::deque<TimeKey> timeKeys;
+  translator.takeTimeKeys(timeKeys);
+  std::deque<KeyEvent> out;
+  for (const SDL_Event& event :
+       {keyDown(SDLK_F5), keyDown(SDLK_F5, 0, true), keyDown(SDLK_LEFT),
+        keyDown(SDLK_LEFT, 0, true), keyDown(SDLK_RIGHT), keyDown(SDLK_PAGEUP),
+        keyDown(SDLK_PAGEDOWN, KMOD_LCTRL), keyDown(SDLK_PAGEUP, KMOD_RCTRL),
+        keyDown(SDLK_PAGEDOWN), keyDown(SDLK_HOME), keyDown(SDLK_END), keyDown(SDLK_INSERT),
+        keyDown(SDLK_INSERT, 0, true), keyDown(SDLK_F6), keyDown(SDLK_F7),
+        keyDown(SDLK_F7, 0, true)}) {
+    translator.feed(event, out);
+  }
+  translator.flush(out);
+  EXPECT_TRUE(out.empty());
+  const std::deque<TimeKey> expected{TimeKey::Hold,     TimeKey::Back,       TimeKey::Back,
+                                     TimeKey::Forward,  TimeKey::BigBack,    TimeKey::HugeForward,
+                                     TimeKey::HugeBack, TimeKey::BigForward, TimeKey::First,
+                                     TimeKey::LiveEnd,  TimeKey::Branch,     TimeKey::Slower,
+                                     TimeKey::Faster};
+  EXPECT_EQ(timeKeys, expected);
+  // Other keys still reach the program: F1 and Delete as their PC key values.
+  translator.feed(keyDown(SDLK_F1), out);
+  translator.feed(keyDown(SDLK_DELETE), out);
+  EXPECT_EQ(out.size(), 2u);
+}
+
 TEST(SdlKeyTranslator, AResizedOrUncoveredWindowIsDrawnAgain) {
   CountingWindow window;
   EXPECT_EQ(

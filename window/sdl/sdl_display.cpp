@@ -167,11 +167,19 @@ void SdlDisplay::showNow(const Framebuffer& framebuffer) {
   handoffs_.add(Clock::now() - start);
 }
 
-void SdlDisplay::holdToRate(int passesPerSecond) {
+void SdlDisplay::holdToRate(std::optional<int> passesPerSecond) {
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) /
-                      std::max(passesPerSecond, 1);
-  if (period >= refreshInterval_) {
-    offerInterval_ = Clock::duration::zero();
+                      std::max(passesPerSecond.value_or(1), 1);
+  offerInterval_ =
+      passesPerSecond && period >= refreshInterval_ ? Clock::duration::zero() : refreshInterval_;
+}
+
+void SdlDisplay::showTitle(const std::string& detail) {
+  const std::lock_guard lock(sdlMutex_);
+  if (window_ != nullptr) {
+    SDL_SetWindowTitle(window_, detail.empty()
+                                    ? kWindowTitle
+                                    : (std::string(kWindowTitle) + " - " + detail).c_str());
   }
 }
 

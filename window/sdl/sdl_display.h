@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -47,7 +48,10 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   // The cycle is held to at most this many passes a second. Where that is no more than the
   // display refreshes, every pass is offered, not only those that fall on the refresh beat
   // (a pass a hair early would miss its beat and not be shown).
-  void holdToRate(int passesPerSecond);
+  // Flat out again when nothing.
+  void holdToRate(std::optional<int> passesPerSecond);
+  // The window's title: the program's name, then `detail` when not empty.
+  void showTitle(const std::string& detail);
 
   // SDL is entered by one thread at a time: whoever calls into it while the window is open
   // holds this, the presenter as it draws and the program's thread as it looks at events.

@@ -31,6 +31,37 @@ bool isFullscreenToggle(const SDL_Keysym& key) {
          (withAlt(key) && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER));
 }
 
+// F5 holds and resumes; Left and Right step one pass, Page Up and Page Down 100, with Ctrl
+// 10,000; Home and End go to the first pass and the live end; Insert continues from the held
+// pass; F6 and F7 make the pace slower and faster.
+std::optional<TimeKey> timeKey(const SDL_Keysym& key) {
+  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+  switch (key.sym) {
+    case SDLK_F5:
+      return TimeKey::Hold;
+    case SDLK_LEFT:
+      return TimeKey::Back;
+    case SDLK_RIGHT:
+      return TimeKey::Forward;
+    case SDLK_PAGEUP:
+      return ctrl ? TimeKey::HugeBack : TimeKey::BigBack;
+    case SDLK_PAGEDOWN:
+      return ctrl ? TimeKey::HugeForward : TimeKey::BigForward;
+    case SDLK_HOME:
+      return TimeKey::First;
+    case SDLK_END:
+      return TimeKey::LiveEnd;
+    case SDLK_INSERT:
+      return TimeKey::Branch;
+    case SDLK_F6:
+      return TimeKey::Slower;
+    case SDLK_F7:
+      return TimeKey::Faster;
+    default:
+      return std::nullopt;
+  }
+}
+
 // Keys that type a control character. SDL sends no text for control characters, so these
 // come from the key-down.
 std::optional<std::string_view> controlCharacter(SDL_Keycode key) {
@@ -132,6 +163,13 @@ void SdlKeyTranslator::keyDown(const SDL_KeyboardEvent& key, std::deque<KeyEvent
   if (isScreenshotKey(key.keysym)) {
     if (!key.repeat) {
       window_.saveScreenshot();
+    }
+    return;
+  }
+  if (const std::optional<TimeKey> time = timeKeys_ ? timeKey(key.keysym) : std::nullopt) {
+    // A key held down repeats a step, nothing else.
+    if (!key.repeat || passesOf(*time) != 0) {
+      timeKeys_->push_back(*time);
     }
     return;
   }

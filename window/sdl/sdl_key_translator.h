@@ -1,7 +1,8 @@
 // Turns the window's SDL events into the program's key events. One key press gives one event:
 // the characters it types (from SDL text input, so "+" works on any layout and the keypad),
 // or else its PC key value, or else a bare key-down (a Modifier event). Ctrl+Break never
-// becomes a key. Full-screen and screenshot keys and window changes go to the window itself.
+// becomes a key. Full-screen and screenshot keys and window changes go to the window itself,
+// and so do the time keys, once the window has somewhere to put them.
 #pragma once
 
 #include <SDL.h>
@@ -11,12 +12,16 @@
 
 #include "console/keys.h"
 #include "window/sdl/sdl_window_control.h"
+#include "window/time_keys.h"
 
 namespace ruitvlk {
 
 class SdlKeyTranslator {
  public:
   explicit SdlKeyTranslator(WindowControl& window) : window_(window) {}
+
+  // From now on the time keys go to `out` (held keys repeat the steps), not to the program.
+  void takeTimeKeys(std::deque<TimeKey>& out) { timeKeys_ = &out; }
 
   // Translates one event, appending what it yields to `out`.
   void feed(const SDL_Event& event, std::deque<KeyEvent>& out);
@@ -28,6 +33,7 @@ class SdlKeyTranslator {
   void textInput(const char* text, std::deque<KeyEvent>& out);
 
   WindowControl& window_;
+  std::deque<TimeKey>* timeKeys_ = nullptr;
   // A key press that may still type text: SDL queues its text right after the key-down.
   std::optional<SDL_KeyboardEvent> awaitingText_;
 };

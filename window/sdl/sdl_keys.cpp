@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <thread>
@@ -16,6 +17,8 @@ namespace {
 constexpr auto kPumpInterval = std::chrono::milliseconds(1);
 // A wait looks at the queue this often, and lets the presenter into SDL in between.
 constexpr auto kWaitSlice = std::chrono::milliseconds(10);
+// A held run looks at the queue more often: a held step key scrubs at its repeat rate.
+constexpr auto kHeldSlice = std::chrono::milliseconds(2);
 
 }  // namespace
 
@@ -48,6 +51,9 @@ std::optional<KeyEvent> SdlKeySource::nextEvent() {
 std::optional<KeyEvent> SdlKeySource::waitEvent() {
   for (;;) {
     drainQueue(Pump::WaitingForSdl);
+    if (!timeKeys_.empty() && keyInPause_) {
+      keyInPause_();
+    }
     if (auto event = takeEvent()) {
       return event;
     }
@@ -55,6 +61,38 @@ std::optional<KeyEvent> SdlKeySource::waitEvent() {
       return breakEvent();
     }
     std::this_thread::sleep_for(kWaitSlice);
+  }
+}
+
+void SdlKeySource::takeTimeKeys(std::function<void()> keyInPause) {
+  translator_.takeTimeKeys(timeKeys_);
+  keyInPause_ = std::move(keyInPause);
+}
+
+std::optional<TimeKey> SdlKeySource::takeTimeKey() {
+  if (timeKeys_.empty()) {
+    return std::nullopt;
+  }
+  const TimeKey key = timeKeys_.front();
+  timeKeys_.pop_front();
+  return key;
+}
+
+std::optional<TimeKey> SdlKeySource::waitTimeKey() {
+  for (;;) {
+    drainQueue(Pump::WaitingForSdl);
+    if (std::optional<TimeKey> key = takeTimeKey()) {
+      return key;
+    }
+    const X11ConnectionGuard* guard = window_.connectionGuard();
+    const bool ending = std::any_of(events_.begin(), events_.end(), [](const KeyEvent& event) {
+      return event.kind == KeyEvent::Kind::Close || event.kind == KeyEvent::Kind::Break;
+    });
+    if (ending || breakRequest_.pending() || quitRequest_.pending() ||
+        (guard != nullptr && guard->windowGone())) {
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(kHeldSlice);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "console/break_request.h"
 #include "console/keys.h"
+#include "window/held_run.h"
 #include "window/sdl/sdl_display.h"
 #include "window/sdl/sdl_key_translator.h"
 #include "window/sdl/sdl_x11_events.h"
@@ -21,7 +23,7 @@
 
 namespace ruitvlk {
 
-class SdlKeySource final : public KeySource {
+class SdlKeySource final : public KeySource, public TimeKeyInput {
  public:
   // The window must stay open (SDL video started) for as long as this lives.
   SdlKeySource(SdlDisplay& window, const BreakRequest& breakRequest,
@@ -29,8 +31,14 @@ class SdlKeySource final : public KeySource {
 
   std::optional<KeyEvent> nextEvent() override;
   // Looks at SDL's queue in slices so that a signal ends the wait promptly: a quit as a Close
-  // event, a break request (SIGINT) as a Break event.
+  // event, a break request (SIGINT) as a Break event. A time key pressed meanwhile is handed
+  // to `keyInPause`, when set.
   std::optional<KeyEvent> waitEvent() override;
+
+  // The time keys are the window's from now on.
+  void takeTimeKeys(std::function<void()> keyInPause);
+  std::optional<TimeKey> takeTimeKey() override;
+  std::optional<TimeKey> waitTimeKey() override;
 
   // The nextEvent calls so far, and what they took in all.
   const TimeTally& calls() const { return calls_; }
@@ -60,6 +68,8 @@ class SdlKeySource final : public KeySource {
   const QuitRequest& quitRequest_;
   SdlKeyTranslator translator_;
   std::deque<KeyEvent> events_;
+  std::deque<TimeKey> timeKeys_;
+  std::function<void()> keyInPause_;
   // The events of one look, fed to the translator once SDL is free again: the translator may
   // call into SDL itself (the full-screen toggle).
   std::vector<SDL_Event> fetched_;

@@ -1,0 +1,135 @@
+#include "app/resumed_session.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "runs/replay_options.h"
+#include "session/session_file.h"
+
+namespace ruitvlk {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A catch-up shorter than this shows no progress.
+constexpr auto kMoment = std::chrono::milliseconds(500);
+
+const char* programOfBuild(int build) {
+  return build == 1 ? "ruitvlk" : "ruitvlk2";
+}
+
+// The file and its folder must take the rewritten session (written beside it, then moved).
+std::optional<std::string> refuseUnwritable(const std::string& path) {
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) {
+    folder = ".";
+  }
+  if (::access(path.c_str(), W_OK) != 0 || ::access(folder.c_str(), W_OK) != 0) {
+    return "cannot write the session " + path + ": " + std::strerror(errno);
+  }
+  return std::nullopt;
+}
+
+// Shows how far the catch-up has come, once it takes more than a moment.
+class Progress {
+ public:
+  Progress(const char* programName, long last) : programName_(programName), last_(last) {}
+  ~Progress() {
+    if (shown_) {
+      std::fputc('\n', stderr);
+    }
+  }
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+
+  void reached(long pass) {
+    // The clock is read every thousandth pass only.
+    if (pass % 1000 != 0) {
+      return;
+    }
+    const Clock::time_point now = Clock::now();
+    if (now - start_ < kMoment || now - lastShown_ < kMoment) {
+      return;
+    }
+    lastShown_ = now;
+    // On a terminal the line is written over; elsewhere each reading is a line of its own.
+    shown_ = onTerminal_;
+    std::fprintf(stderr, "%s%s: catching up: pass %ld of %ld (%ld %%)%s", onTerminal_ ? "\r" : "",
+                 programName_, pass, last_, 100 * pass / last_, onTerminal_ ? "" : "\n");
+    std::fflush(stderr);
+  }
+
+ private:
+  const char* programName_;
+  long last_;
+  Clock::time_point start_ = Clock::now();
+  Clock::time_point lastShown_{};
+  bool onTerminal_ = isatty(STDERR_FILENO) != 0;
+  bool shown_ = false;
+};
+
+}  // namespace
+
+std::variant<ResumedSession, std::string> resumeSession(const std::string& path, int build,
+                                                        const char* programName) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return "cannot read the session " + path + ": " + std::strerror(errno);
+  }
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    return "cannot read the session " + path + ": not a regular file";
+  }
+  // Read line by line, so that a file that is no session is refused at its first line.
+  auto parsed = parseSession(in);
+  if (const auto* refused = std::get_if<std::string>(&parsed)) {
+    return path + ": " + *refused;
+  }
+  // A line that a crash cut off in the middle is no line of the session.
+  std::ifstream tail(path, std::ios::binary | std::ios::ate);
+  char end = '\n';
+  if (tail.tellg() > 0) {
+    tail.seekg(-1, std::ios::end);
+    tail.get(end);
+  }
+  if (end != '\n') {
+    return path + ": its last line is cut off";
+  }
+  const Session& session = std::get<Session>(parsed);
+  if (session.build != build) {
+    return path + " is a session of " + programOfBuild(session.build) + ", not of " +
+           programOfBuild(build);
+  }
+  const long last = session.end ? session.end->pass : session.lastPass;
+  if (last < 1) {
+    return path + ": the session ends before its first display pass";
+  }
+  if (auto refused = refuseUnwritable(path)) {
+    return *refused;
+  }
+
+  replay::ReplayOptions options;
+  replay::takeSession(session, options);
+  ResumedSession resumed;
+  resumed.timeline = std::make_unique<replay::SessionTimeline>(options);
+  resumed.startLines = sessionStartLines(session);
+  resumed.terminal = session.terminal;
+  {
+    Progress progress(programName, last);
+    resumed.timeline->follow(last, Showing::Nothing,
+                             [&progress](long pass) { progress.reached(pass); });
+  }
+  if (resumed.timeline->lastPass() < last) {
+    return path + ": the session does not reach its display pass " + std::to_string(last);
+  }
+  resumed.point = resumed.timeline->branchAt(last);
+  return resumed;
+}
+
+}  // namespace ruitvlk

@@ -1,0 +1,30 @@
+// --resume: a recorded session read back and caught up headless to the key poll of its last
+// pass, from where the window run goes on. What ended the recorded run (the space, the close,
+// a break), with the rest of that last pass's events, is not played back.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "runs/session_timeline.h"
+
+namespace ruitvlk {
+
+struct ResumedSession {
+  std::unique_ptr<replay::SessionTimeline> timeline;
+  // Where the run goes on; the time line is branched there.
+  replay::ResumePoint point;
+  // The session file's first lines, for its rewriting.
+  std::string startLines;
+  bool terminal = false;
+};
+
+// Reads and checks the session at `path` (of build `build`, readable, whole, and writable, as
+// the run goes on recording into it), and catches it up, printing the progress to standard
+// error when that takes more than a moment. On a refusal, the one-line reason; the file is
+// left as it was.
+std::variant<ResumedSession, std::string> resumeSession(const std::string& path, int build,
+                                                        const char* programName);
+
+}  // namespace ruitvlk

@@ -1,0 +1,131 @@
+#include "window/held_run.h"
+
+#include <algorithm>
+
+namespace ruitvlk {
+
+HeldRun::HeldRun(Parts parts, Pace pace) : parts_(std::move(parts)), pace_(pace) {
+  if (pace_.rate()) {
+    pacer_.emplace(*pace_.rate());
+  }
+  updateTitle();
+}
+
+void HeldRun::keyPoll(long pass, const Framebuffer& live,
+                      const std::function<replay::ResumePoint()>& point) {
+  if (pacer_) {
+    pacer_->awaitTurn();
+  }
+  parts_.timeline.reachKeyPoll(pass, point);
+  if (holdAtNextPoll_) {
+    holdAtNextPoll_ = false;
+    hold(live, false, std::nullopt);
+    return;
+  }
+  takeKeys(live, false);
+}
+
+void HeldRun::keyInPause(const Framebuffer& live) {
+  takeKeys(live, true);
+}
+
+void HeldRun::takeKeys(const Framebuffer& live, bool inPause) {
+  while (const std::optional<TimeKey> key = parts_.keys.takeTimeKey()) {
+    if (*key == TimeKey::Slower || *key == TimeKey::Faster) {
+      changePace(*key);
+    } else if (*key == TimeKey::Hold || passesOf(*key) < 0 || *key == TimeKey::First) {
+      // A step back or to the first pass holds the run first.
+      hold(live, inPause, *key == TimeKey::Hold ? std::nullopt : key);
+      return;
+    }
+  }
+}
+
+void HeldRun::hold(const Framebuffer& live, bool inPause, std::optional<TimeKey> first) {
+  held_ = parts_.timeline.lastPass();
+  bool holding = first ? act(*first, live, inPause) : true;
+  updateTitle();
+  while (holding) {
+    const std::optional<TimeKey> key = parts_.keys.waitTimeKey();
+    holding = key && act(*key, live, inPause);
+    updateTitle();
+  }
+  // The run goes on where it stood, and its own screen comes back.
+  if (*held_ != parts_.timeline.lastPass()) {
+    parts_.display.showNow(live);
+  }
+  held_.reset();
+  updateTitle();
+}
+
+bool HeldRun::act(TimeKey key, const Framebuffer& live, bool inPause) {
+  const long liveEnd = parts_.timeline.lastPass();
+  switch (key) {
+    case TimeKey::Hold:
+      return false;
+    case TimeKey::First:
+      held_ = std::min(1L, liveEnd);
+      break;
+    case TimeKey::LiveEnd:
+      held_ = liveEnd;
+      break;
+    case TimeKey::Branch:
+      if (*held_ < liveEnd) {
+        throw BranchRequest{parts_.timeline.branchAt(*held_)};
+      }
+      return false;
+    case TimeKey::Slower:
+    case TimeKey::Faster:
+      changePace(key);
+      return true;
+    default: {
+      const long step = passesOf(key);
+      if (step > 0 && *held_ == liveEnd) {
+        // Past the live end the program runs one more pass; in its pause it has none to run.
+        holdAtNextPoll_ = !inPause;
+        return inPause;
+      }
+      held_ = std::clamp(*held_ + step, std::min(1L, liveEnd), liveEnd);
+      break;
+    }
+  }
+  showHeld(live);
+  return true;
+}
+
+void HeldRun::showHeld(const Framebuffer& live) {
+  if (*held_ == parts_.timeline.lastPass()) {
+    parts_.display.showNow(live);
+  } else {
+    parts_.display.showNow(parts_.timeline.passAt(*held_).screen);
+  }
+}
+
+void HeldRun::changePace(TimeKey key) {
+  if (key == TimeKey::Slower) {
+    pace_.slower();
+  } else {
+    pace_.faster();
+  }
+  if (pace_.rate()) {
+    pacer_.emplace(*pace_.rate());
+  } else {
+    pacer_.reset();
+  }
+  parts_.paceChanged(pace_.rate());
+  updateTitle();
+}
+
+void HeldRun::updateTitle() {
+  std::string title;
+  if (held_) {
+    title = "held at pass " + std::to_string(*held_) + " of " +
+            std::to_string(parts_.timeline.lastPass()) + " - ";
+  }
+  if (held_ || pace_.rate()) {
+    title += pace_.text();
+  }
+  parts_.showTitle(title);
+}
+
+}  // namespace ruitvlk
