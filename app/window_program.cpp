@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "builds/build_parts.h"
+#include "builds/start_up_clock.h"
 #include "command_line/option_table.h"
 #include "console/console.h"
 #include "console/standard_streams.h"
@@ -137,7 +139,10 @@ class WindowObserver final : public CycleObserver {
 
 }  // namespace
 
-int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
+int runWindowProgram(int argc, char** argv, int buildNumber) {
+  // The one reading of the time of day seeds the random source and goes into a recording.
+  StartUpClock clock;
+  const BuildParts build = makeBuild(buildNumber, {[&clock] { return clock.microseconds(); }, {}});
   prepareStandardStreams();
   const auto parsed = handleCommandLine(argc, argv, build.programName);
   if (const int* status = std::get_if<int>(&parsed)) {
@@ -167,7 +172,7 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
       std::fprintf(stderr, "%s: %s\n", build.programName, error.c_str());
       return 2;
     }
-    recorder->start(build.number, build.clock.microseconds(), terminal);
+    recorder->start(build.number, clock.microseconds(), terminal);
   }
   std::optional<GenerationPacer> pacer;
   if (options.rate) {
@@ -175,7 +180,7 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
     display->holdToRate(*options.rate);
   }
   KeySource& keys = recorder ? static_cast<KeySource&>(*recorder) : windowKeys;
-  Console console({*display, keys, build.random, breakRequest, build.breakPolicy,
+  Console console({*display, keys, *build.random, breakRequest, build.breakPolicy,
                    /*redirected=*/!terminal});
   AutomatonState state;
   WindowObserver observer(pacer ? &*pacer : nullptr, recorder.get());

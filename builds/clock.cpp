@@ -16,9 +16,9 @@ __extension__ using Uint128 = unsigned __int128;
 int bitLength(Uint128 value) {
   const auto high = static_cast<std::uint64_t>(value >> 64);
   if (high != 0) {
-    return 64 + std::bit_width(high);
+    return 64 + static_cast<int>(std::bit_width(high));
   }
-  return std::bit_width(static_cast<std::uint64_t>(value));
+  return static_cast<int>(std::bit_width(static_cast<std::uint64_t>(value)));
 }
 
 // value ~ mantissa * 2^dropped with mantissa < 2^bits, rounded to nearest, ties to even.
@@ -85,7 +85,7 @@ ExtendedReal secondBuildClock(std::uint32_t ticks) {
   if (product.mantissa == 0) {
     return {};
   }
-  const int normalise = 64 - std::bit_width(product.mantissa);
+  const int normalise = 64 - static_cast<int>(std::bit_width(product.mantissa));
   return {product.mantissa << normalise, kTickExponent + product.dropped - normalise};
 }
 

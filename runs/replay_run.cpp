@@ -2,12 +2,9 @@
 
 #include <chrono>
 
-#include "builds/break_policies.h"
 #include "builds/clock.h"
-#include "builds/first_build_random.h"
-#include "builds/second_build_random.h"
-#include "console/headless_backend.h"
 #include "program/program_cycle.h"
+#include "runs/headless_console.h"
 #include "runs/replay_keys.h"
 
 namespace ruitvlk::replay {
@@ -54,24 +51,17 @@ class ReplayObserver final : public CycleObserver {
 
 ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras) {
   const std::int64_t clock = options.clockMicroseconds.value_or(localMicrosecondsSinceMidnight());
-  const std::uint32_t ticks = options.ticks.value_or(ticksSinceMidnight(clock));
-  FirstBuildRandom firstRandom([clock] { return clock; });
-  SecondBuildRandom secondRandom([ticks] { return ticks; });
-  const bool first = options.build == 1;
-
-  HeadlessDisplay headless;
-  DisplayBackend& display = extras.display != nullptr ? *extras.display : headless;
   ReplayKeySource keys(options.keys);
-  BreakRequest breakRequest;
-  Console console({display, keys, first ? static_cast<RandomSource&>(firstRandom) : secondRandom,
-                   breakRequest, first ? kFirstBuildBreakPolicy : kSecondBuildBreakPolicy,
-                   options.redirected});
+  HeadlessConsole headless({options.build, fixedTimeOfDay(clock, options.ticks), options.redirected,
+                            extras.display, &keys});
+  Console& console = headless.console();
   if (options.interruptAfterPass == 0) {
-    breakRequest.set();
+    headless.breakRequest().set();
   }
 
   ReplayResult result;
-  ReplayObserver observer(options, keys, breakRequest, console.screen(), extras.watcher, result);
+  ReplayObserver observer(options, keys, headless.breakRequest(), console.screen(), extras.watcher,
+                          result);
   runToEnd(console, observer, extras.showing, result);
   return result;
 }

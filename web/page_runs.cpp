@@ -2,10 +2,8 @@
 
 #include <memory>
 
-#include "builds/break_policies.h"
+#include "builds/build_parts.h"
 #include "builds/clock.h"
-#include "builds/first_build_random.h"
-#include "builds/second_build_random.h"
 #include "console/console.h"
 #include "program/program_cycle.h"
 #include "web/web_display.h"
@@ -27,17 +25,12 @@ class PassCounter final : public CycleObserver {
 }  // namespace
 
 replay::ReplayResult runLive(int build, WebSession& session) {
-  FirstBuildRandom firstRandom(localMicrosecondsSinceMidnight);
-  SecondBuildRandom secondRandom(
-      [] { return ticksSinceMidnight(localMicrosecondsSinceMidnight()); });
-  const bool first = build == 1;
+  const BuildParts parts = makeBuild(build, {localMicrosecondsSinceMidnight, {}});
   WebDisplay display(session.frames());
   session.keys().open();
   // The page is the program's terminal: the first build's break asks for a key there.
-  const auto console = std::make_unique<Console>(ConsoleParts{
-      display, session.keys(), first ? static_cast<RandomSource&>(firstRandom) : secondRandom,
-      session.breakRequest(), first ? kFirstBuildBreakPolicy : kSecondBuildBreakPolicy,
-      /*redirected=*/false});
+  const auto console = std::make_unique<Console>(
+      parts.consoleParts(display, session.keys(), session.breakRequest(), /*redirected=*/false));
   replay::ReplayResult result;
   PassCounter counter(result);
   replay::runToEnd(*console, counter, Showing::Screen, result);

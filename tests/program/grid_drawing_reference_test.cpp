@@ -8,30 +8,19 @@
 #include <random>
 #include <vector>
 
-#include "builds/break_policies.h"
-#include "console/headless_backend.h"
 #include "engine/ring_sweep.h"
 #include "program/grid_drawing.h"
 #include "program/grid_on_screen.h"
+#include "runs/headless_console.h"
 #include "tests/reference/reference_drawing.h"
 
 namespace ruitvlk {
 namespace {
 
-// No key and no randomness is ever asked for.
-class NoRandom final : public RandomSource {
- public:
-  void seedFromClock() override {}
-  double nextRandom() override { return 0; }
-};
-
 // A console over the headless backend with the first build's break policy and the grid window.
 class GridScreens : public ::testing::Test {
  protected:
-  GridScreens()
-      : console_(std::make_unique<Console>(ConsoleParts{display_, keys_, random_, breakRequest_,
-                                                        kFirstBuildBreakPolicy,
-                                                        /*redirected=*/true})) {
+  GridScreens() {
     console_->setGraphicsMode();
     layout_ = setGridWindow(*console_);
     reference_.setWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
@@ -67,11 +56,9 @@ class GridScreens : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  HeadlessDisplay display_;
-  ScriptedKeySource keys_;
-  NoRandom random_;
-  BreakRequest breakRequest_;
-  std::unique_ptr<Console> console_;
+  HeadlessConsole headless_;
+  Console* console_ = &headless_.console();
+  BreakRequest& breakRequest_ = headless_.breakRequest();
   GridLayout layout_;
   Screen reference_;
   std::mt19937 randomNumbers_{99};

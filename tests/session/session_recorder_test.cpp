@@ -8,11 +8,8 @@
 #include <map>
 #include <sstream>
 
-#include "builds/break_policies.h"
 #include "builds/clock.h"
-#include "builds/first_build_random.h"
-#include "builds/second_build_random.h"
-#include "console/headless_backend.h"
+#include "runs/headless_console.h"
 #include "runs/replay_run.h"
 #include "session/clock_text.h"
 #include "tests/support/temp_directory.h"
@@ -115,17 +112,10 @@ Recording recordRun(Scenario& scenario, const std::string& path) {
   auto recorder = SessionRecorder::create(path, scenario.keys, "test", error);
   EXPECT_TRUE(recorder) << error;
   recorder->start(scenario.build, kClock, false);
-  FirstBuildRandom firstRandom([] { return kClock; });
-  SecondBuildRandom secondRandom([] { return ticksSinceMidnight(kClock); });
-  const bool first = scenario.build == 1;
-  HeadlessDisplay display;
-  BreakRequest breakRequest;
-  Console console({display, *recorder,
-                   first ? static_cast<RandomSource&>(firstRandom) : secondRandom, breakRequest,
-                   first ? kFirstBuildBreakPolicy : kSecondBuildBreakPolicy,
-                   /*redirected=*/true});
+  HeadlessConsole headless({scenario.build, fixedTimeOfDay(kClock), true, nullptr, recorder.get()});
+  Console& console = headless.console();
   Recording run;
-  RecordedRun observer(*recorder, scenario, breakRequest, run);
+  RecordedRun observer(*recorder, scenario, headless.breakRequest(), run);
   try {
     runProgram(console, run.state, observer);
   } catch (const ProgramEnd& end) {

@@ -160,7 +160,7 @@ TEST_P(RecordedWindow, ReplaysToTheScreenshotOfThePauseAndToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(WindowPrograms, RecordedWindow,
                          ::testing::Values(kFirstBuild, kSecondBuild),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 using CaptureWindow = WindowSession;
 

@@ -166,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{kFirstBuild, State::Running}, Case{kFirstBuild, State::Paused},
                       Case{kFirstBuild, State::Prompt}, Case{kSecondBuild, State::Running},
                       Case{kSecondBuild, State::Paused}),
-    [](const auto& info) {
-      return std::string(info.param.program.name) + "_" + stateName(info.param.state);
+    [](const auto& instance) {
+      return std::string(instance.param.program.name) + "_" + stateName(instance.param.state);
     });
 
 class Streamless : public WindowSession, public ::testing::WithParamInterface<Program> {};
@@ -204,7 +204,7 @@ TEST_P(Streamless, AHiddenWindowKeepsRunningWhileKeysArrive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowPrograms, Streamless, ::testing::Values(kFirstBuild, kSecondBuild),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // A pipe nobody reads takes the program's messages without ending it: the status stays its own.
 TEST(BrokenPipes, TheUsageAndTheNoDisplayMessageKeepTheirStatus) {

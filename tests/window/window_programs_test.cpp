@@ -130,7 +130,7 @@ TEST_P(BothPrograms, InterruptTerminateAndHangUpSignalsEndWithStatusZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowPrograms, BothPrograms, ::testing::Values(kFirstBuild, kSecondBuild),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 class LargeScreen : public WindowSession {
  protected:
