@@ -1,15 +1,17 @@
 // What a small atlas (100 sweeps per rule) holds: its table of rules, and thumbnails that are
 // cell for cell the grids that each rule's own replay command gives.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "tests/support/child_process.h"
 #include "tests/support/png_reader.h"
+#include "tests/support/temp_directory.h"
 #include "tools/atlas/atlas_rule.h"
 
 namespace {
@@ -102,7 +104,9 @@ void runReplayCommand(const std::string& command, const fs::path& dir) {
   ASSERT_EQ(command.rfind(program, 0), 0u);
   const std::string line =
       "cd '" + dir.string() + "' && '" RUITVLK_REPLAY "'" + command.substr(program.size());
-  ASSERT_EQ(std::system(line.c_str()), 0) << line;
+  const auto run = ruitvlk::window_test::runCommand(
+      {"/bin/sh", "-c", line}, ruitvlk::window_test::currentEnvironment(), std::chrono::minutes(1));
+  ASSERT_TRUE(run && run->status == 0) << line << (run ? "\n" + run->errors : " still runs");
 }
 
 TEST(AtlasOutput, ASampleOfThumbnailsAreTheGridsOfTheirReplayCommands) {
@@ -119,8 +123,8 @@ TEST(AtlasOutput, ASampleOfThumbnailsAreTheGridsOfTheirReplayCommands) {
       sample.insert(index);
     }
   }
-  const fs::path dir = fs::temp_directory_path() / ("atlas-replays-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const ruitvlk::testing::TempDirectory temp("atlas-replays");
+  const fs::path& dir = temp.path();
   for (const std::size_t index : sample) {
     const Row& row = rows[index];
     const std::string name = row["rule"];
@@ -145,7 +149,6 @@ TEST(AtlasOutput, ASampleOfThumbnailsAreTheGridsOfTheirReplayCommands) {
     EXPECT_EQ(differences, 0) << name;
     EXPECT_TRUE(fs::exists(dir / (name + ".png"))) << name;
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

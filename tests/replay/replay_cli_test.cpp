@@ -16,9 +16,12 @@
 #include <vector>
 
 #include "console/palette.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 #include "tests/support/gif_reader.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/replay_fixture.h"
+#include "tests/support/temp_directory.h"
 
 namespace {
 
@@ -29,37 +32,25 @@ struct ToolRun {
   std::string stderrText;
 };
 
-// Runs the tool with the given arguments (already shell-quoted where needed).
+// Runs the tool with the given arguments (already shell-quoted where needed) through the
+// shell; -1 when it does not end within a minute.
 ToolRun replay(const std::string& arguments) {
-  const fs::path errors =
-      fs::temp_directory_path() / ("replay-stderr-" + std::to_string(::getpid()));
-  const std::string command =
-      std::string(RUITVLK_REPLAY) + " " + arguments + " >/dev/null 2>" + errors.string();
-  const int raw = std::system(command.c_str());
-  std::ifstream in(errors);
-  std::stringstream text;
-  text << in.rdbuf();
-  fs::remove(errors);
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+  using namespace std::chrono_literals;
+  const auto run = ruitvlk::window_test::runCommand(
+      {"/bin/sh", "-c", std::string(RUITVLK_REPLAY) + " " + arguments},
+      ruitvlk::window_test::currentEnvironment(), 60s);
+  if (!run) {
+    return {-1, "still running after a minute"};
+  }
+  return {run->status, run->errors};
 }
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using ruitvlk::testing::readFile;
 
 class ReplayCli : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("replay-cli-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  const ruitvlk::testing::TempDirectory temp_{"replay-cli"};
+  const fs::path& dir_ = temp_.path();
 };
 
 TEST_F(ReplayCli, BadArgumentsGetOneLineStatusTwoAndWriteNothing) {

@@ -12,6 +12,7 @@
 #include "runs/headless_console.h"
 #include "runs/replay_run.h"
 #include "session/clock_text.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_directory.h"
 
 namespace ruitvlk {
@@ -126,12 +127,7 @@ Recording recordRun(Scenario& scenario, const std::string& path) {
   return run;
 }
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::readFile;
 
 std::vector<Scenario> scenarios() {
   std::vector<Scenario> all;
@@ -183,7 +179,7 @@ TEST(SessionRecorder, ARecordedRunPlaysBackToTheSameStateGridAndScreen) {
     SCOPED_TRACE(scenario.name);
     const std::string path = directory.file("session.txt");
     const Recording recorded = recordRun(scenario, path);
-    const std::string session = fileText(path);
+    const std::string session = readFile(path);
     auto options = replay::parseReplayOptions({"--session", path});
     ASSERT_TRUE(std::holds_alternative<replay::ReplayOptions>(options))
         << std::get<std::string>(options) << "\n"
@@ -204,7 +200,7 @@ TEST(SessionRecorder, WritesEachEventWithItsPassAndMoment) {
   Scenario scenario = std::move(scenarios().front());
   const std::string path = directory.file("session.txt");
   recordRun(scenario, path);
-  EXPECT_EQ(fileText(path),
+  EXPECT_EQ(readFile(path),
             "ruitvlk-session 1\nbuild 1\nclock 17:03:41.20\nterminal no\n"
             "key 3:e\nkey 5:p\nwait 5:shift\nresumed 5:A\nkey 8:8\nkey 8:p\nwait 9:x\n"
             "resumed 9:2\nkey 12:+\nkey 15:.\nkey 15:3\nkey 17:p\nwait 17:t\nend 24 script\n");
@@ -216,7 +212,7 @@ TEST(SessionRecorder, ABreakBySignalIsWrittenAfterThePassItCameIn) {
   const std::string path = directory.file("session.txt");
   const Recording run = recordRun(scenario, path);
   EXPECT_EQ(run.end, EndReason::Break);
-  const std::string session = fileText(path);
+  const std::string session = readFile(path);
   EXPECT_NE(session.find("sigint 7\nend 7 break\n"), std::string::npos) << session;
 }
 

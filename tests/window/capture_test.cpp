@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/file_text.h"
 #include "tests/support/png_reader.h"
 #include "tests/window/window_session.h"
 
@@ -23,12 +24,7 @@ fs::path freshDirectory(const std::string& name) {
   return directory;
 }
 
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using ruitvlk::testing::readFile;
 
 // The pass number N of the last line "WORD N:KEY" (or "WORD N KEY") of the session.
 std::optional<long> lastPassOf(const std::string& session, const std::string& word,
@@ -126,7 +122,7 @@ TEST_P(RecordedWindow, ReplaysToTheScreenshotOfThePauseAndToTheEnd) {
   EXPECT_NE(program_->errors().find("screenshot saved to " + shots[0].string()), std::string::npos)
       << program_->errors();
 
-  const std::string recorded = fileText(session);
+  const std::string recorded = readFile(session);
   // The pause is in the pass whose key poll took "p": the pass in which "p" reached the queue,
   // or a later one when other keys were still waiting there (a slow machine).
   const std::optional<long> pKeyPass = lastPassOf(recorded, "key", "p");
@@ -153,7 +149,7 @@ TEST_P(RecordedWindow, ReplaysToTheScreenshotOfThePauseAndToTheEnd) {
                  environment, kExitTimeout);
   ASSERT_TRUE(whole && whole->status == 0) << (whole ? whole->errors : "");
   EXPECT_EQ(whole->errors, "");
-  const std::string json = fileText(state);
+  const std::string json = readFile(state);
   EXPECT_NE(json.find("\"passes\": " + std::to_string(*endPass) + ","), std::string::npos) << json;
   EXPECT_NE(json.find("\"end\": \"space\""), std::string::npos) << json;
 }
@@ -218,7 +214,7 @@ TEST_F(CaptureWindow, RateHoldsTheProgramToItsGenerationsPerSecond) {
   expectEndsWithStatusZero();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  const std::optional<long> endPass = lastPassOf(fileText(session), "end", "space");
+  const std::optional<long> endPass = lastPassOf(readFile(session), "end", "space");
   ASSERT_TRUE(endPass);
   EXPECT_GE(*endPass, 2);
   EXPECT_LE(*endPass, static_cast<long>(20 * seconds) + 1);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 #include "tests/support/screen_checks.h"
 #include "tests/window/window_session.h"
 
@@ -56,8 +57,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 // The processor time a process has used, from /proc.
 std::chrono::milliseconds processorTime(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string stat = ruitvlk::testing::readFile("/proc/" + std::to_string(pid) + "/stat");
   // The fields after the command name, which ends with the last ')': utime is the 12th.
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));
   std::string field;
