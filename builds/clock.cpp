@@ -60,7 +60,8 @@ std::int64_t localMicrosecondsSinceMidnight() {
   using std::chrono::seconds;
   const auto now = std::chrono::system_clock::now();
   const auto sinceEpoch = duration_cast<microseconds>(now.time_since_epoch());
-  const std::time_t wholeSeconds = duration_cast<seconds>(sinceEpoch).count();
+  // The browser build's time_t has 32 bits (until 2038); elsewhere it has 64.
+  const auto wholeSeconds = static_cast<std::time_t>(duration_cast<seconds>(sinceEpoch).count());
   const auto fraction = sinceEpoch - duration_cast<microseconds>(seconds{wholeSeconds});
   std::tm local{};
   localtime_r(&wholeSeconds, &local);

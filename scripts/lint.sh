@@ -45,7 +45,7 @@ clang-format --dry-run "${sources[@]}" 2>&1 | grep -E '(warning|error):' >>"$fin
 
 # The shell scripts: by their name, or by a shell on their first line (.ci/run).
 mapfile -t scripts < <(git ls-files | while IFS= read -r file; do
-  case $file in
+  case ${file##*/} in
     *.sh) echo "$file" ;;
     *.*) ;;
     *) head -n 1 "$file" 2>/dev/null | grep -qE '^#!.*\b(ba)?sh\b' && echo "$file" ;;
