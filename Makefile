@@ -106,7 +106,7 @@ install: build
 # Removes every file the manifest of the last `make install` lists, then the folders under
 # PREFIX that this leaves empty (never PREFIX itself, never a folder that holds anything else).
 uninstall:
-	@scripts/uninstall.sh $(BUILD_DIR)/install_manifest.txt "$(DESTDIR)$(PREFIX)"
+	@scripts/uninstall.sh $(BUILD_DIR)/install_manifest.txt "$(PREFIX)" "$(DESTDIR)"
 
 # The Debian package of the same files under /usr: build/ruitvlakker_<version>-1_<arch>.deb.
 package: build

@@ -2,12 +2,14 @@
 # Removes what `make install` put under PREFIX: every file its manifest lists, then each folder
 # that this leaves empty, up to the usual shared folders (bin/, share/man/man1/, share/icons/
 # and the like), which stay for other programs even when empty. Only paths under PREFIX are
-# touched, whatever the manifest says.
-# Usage: scripts/uninstall.sh MANIFEST PREFIX
+# touched, whatever the manifest says. DESTDIR is where a staged install went (the manifest
+# names the files without it).
+# Usage: scripts/uninstall.sh MANIFEST PREFIX [DESTDIR]
 set -euo pipefail
 
 manifest=$1
 prefix=${2%/}
+destdir=${3:-}
 if [ ! -f "$manifest" ]; then
   echo "uninstall: $manifest is missing: nothing was installed from this tree (make install)" >&2
   exit 1
@@ -29,7 +31,7 @@ isShared() {
 
 removed=0
 folders=()
-while IFS= read -r file; do
+while IFS= read -r file || [ -n "$file" ]; do
   case $file in
     "$prefix"/*) ;;
     *)
@@ -37,8 +39,8 @@ while IFS= read -r file; do
       continue
       ;;
   esac
-  if [ -e "$file" ] || [ -L "$file" ]; then
-    rm -f -- "$file"
+  if [ -e "$destdir$file" ] || [ -L "$destdir$file" ]; then
+    rm -f -- "$destdir$file"
     removed=$((removed + 1))
   fi
   folders+=("$(dirname -- "$file")")
@@ -47,11 +49,11 @@ done <"$manifest"
 # The deepest folders first, so that a parent is looked at once its children are gone.
 emptied=0
 while IFS= read -r folder; do
-  while [ "$folder" != "$prefix" ] && ! isShared "$folder" && [ -d "$folder" ] &&
-    rmdir -- "$folder" 2>/dev/null; do
+  while [ "$folder" != "$prefix" ] && ! isShared "$folder" && [ -d "$destdir$folder" ] &&
+    rmdir -- "$destdir$folder" 2>/dev/null; do
     emptied=$((emptied + 1))
     folder=$(dirname -- "$folder")
   done
 done < <(printf '%s\n' "${folders[@]}" | sort -u | awk '{ print length, $0 }' | sort -rn | cut -d' ' -f2-)
 
-echo "uninstall: removed $removed files and $emptied empty folders under $prefix"
+echo "uninstall: removed $removed files and $emptied empty folders under $destdir$prefix"

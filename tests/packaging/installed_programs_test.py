@@ -3,6 +3,8 @@
 the installed programs work from there on their own: no RUNPATH or RPATH, no path into the
 build or source tree, run from another directory with only the prefix on PATH; and the
 commands of the installed menu entry open the program's window (under a private Xvfb).
+Then `make uninstall`'s script, given the install's manifest, removes every installed file
+and the folders it leaves empty, and nothing of anyone else's.
 
 usage: installed_programs_test.py CMAKE BUILD_DIR SOURCE_DIR VERSION APP_ID [--sanitized]
                                   --programs PROGRAM...
@@ -40,6 +42,34 @@ def installed_files(root):
         for name in names:
             found.append(os.path.relpath(os.path.join(directory, name), root))
     return sorted(found)
+
+
+def uninstall_problems(build_dir, source_dir, prefix):
+    """Uninstalls what the manifest lists, beside a file of another program in bin/ and an
+    empty folder of its own; returns what is wrong afterwards."""
+    foreign = os.path.join(prefix, "bin", "another-program")
+    with open(foreign, "w", encoding="utf-8") as file:
+        file.write("not ours\n")
+    kept_folder = os.path.join(prefix, "share", "another-program")
+    os.makedirs(kept_folder)
+    manifest = os.path.join(build_dir, f"install_manifest_{COMPONENT}.txt")
+    removal = subprocess.run([os.path.join(source_dir, "scripts", "uninstall.sh"), manifest,
+                              prefix], capture_output=True, text=True, timeout=60)
+    if removal.returncode != 0:
+        return [f"uninstall failed ({removal.returncode}): {removal.stderr.strip()}"]
+    left = sorted(os.path.relpath(os.path.join(directory, name), prefix)
+                  for directory, folders, files in os.walk(prefix) for name in folders + files)
+    # What stays: the other program's file and folder, and the shared folders above them
+    # and above the installed files, which other programs use too.
+    expected = sorted(["bin", "bin/another-program", "share", "share/another-program",
+                       "share/applications", "share/doc", "share/icons",
+                       "share/icons/hicolor", "share/man", "share/man/man6",
+                       "share/metainfo"])
+    if left != expected:
+        return ["after uninstall: " + " ".join(sorted(set(left) - set(expected)) or "-")
+                + " left over; " + " ".join(sorted(set(expected) - set(left)) or "-")
+                + " removed that should stay"]
+    return []
 
 
 def install_components(build_dir):
@@ -194,6 +224,8 @@ def main(argv):
             problem = opens_its_window(command, elsewhere, env)
             if problem:
                 failures.append(f"the menu entry's {' '.join(command)}: {problem}")
+
+        failures += uninstall_problems(build_dir, source_dir, prefix)
     for failure in failures:
         print(failure)
     return 1 if failures else 0
