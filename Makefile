@@ -4,7 +4,7 @@
 
 .DEFAULT_GOAL := help
 
-BUILD_DIR := build
+override BUILD_DIR := build
 # Where `make install` puts the programs, manual pages, menu entry and icons.
 PREFIX ?= /usr/local
 # The port `make web-serve` listens on.
@@ -117,9 +117,10 @@ pictures: build
 	@cmake --build $(BUILD_DIR) --target ruitvlk-font-sheet
 	@scripts/make_pictures.sh $(BUILD_DIR) docs
 
-# Every rule at a glance: atlas/index.html, opened from the file system by any browser.
+# Every rule at a glance: atlas/index.html, opened from the file system by any browser. The
+# atlas takes at most 64 threads.
 atlas: build
-	@$(BUILD_DIR)/ruitvlk-atlas --jobs $(JOBS) --out atlas
+	@$(BUILD_DIR)/ruitvlk-atlas --jobs $(shell j=$(JOBS); [ $$j -gt 64 ] && j=64; echo $$j) --out atlas
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan build-tsan build-fuzz build-web
