@@ -1,8 +1,15 @@
 #include "runs/replay_options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "builds/clock.h"
@@ -30,7 +37,8 @@ namespace {
 constexpr std::string_view kDescription =
     "Runs the program headless from a fixed clock and a key script, or a recorded session,\n"
     "then writes what it asked for.\n"
-    "Exit status: 0 after the run, 2 for a bad argument or an output that cannot be written.\n";
+    "Exit status: 0 after the run, 2 for a bad argument or an output that cannot be written,\n"
+    "130 when stopped by a signal (then nothing is written).\n";
 
 // A file name option: any non-empty path.
 std::function<std::optional<std::string>(const std::string&)> pathInto(std::string& target,
@@ -58,14 +66,8 @@ template <class Number>
 std::function<std::optional<std::string>(const std::string&)> numberInto(Number& target,
                                                                          std::string_view name,
                                                                          Number low, Number high) {
-  return [&target, name, low, high](const std::string& value) -> std::optional<std::string> {
-    const auto number = parseWholeNumber<Number>(value);
-    if (!number || *number < low || *number > high) {
-      return std::string(name) + " must be a whole number from " + std::to_string(low) + " to " +
-             std::to_string(high) + ", not '" + value + "'";
-    }
-    target = *number;
-    return std::nullopt;
+  return [&target, name, low, high](const std::string& value) {
+    return readWholeNumber(name, value, low, high, target);
   };
 }
 
@@ -100,10 +102,10 @@ std::vector<CommandOption> optionTable(CommandLine& line) {
        "0 <= T < " +
            std::to_string(kTicksPerDay),
        [&options, givenBesideSession](const std::string& value) -> Refusal {
-         const auto ticks = parseWholeNumber<std::uint32_t>(value);
-         if (!ticks || *ticks >= kTicksPerDay) {
-           return "--ticks must be a whole number from 0 to " + std::to_string(kTicksPerDay - 1) +
-                  ", not '" + value + "'";
+         std::uint32_t ticks = 0;
+         if (auto refused =
+                 readWholeNumber<std::uint32_t>("--ticks", value, 0, kTicksPerDay - 1, ticks)) {
+           return refused;
          }
          options.ticks = ticks;
          givenBesideSession("--ticks");
@@ -132,12 +134,8 @@ std::vector<CommandOption> optionTable(CommandLine& line) {
       {"--passes", "N", "stop at the end of display pass N (default 1)",
        [&options, &line](const std::string& value) -> Refusal {
          line.passesGiven = true;
-         const auto passes = parseWholeNumber<long>(value);
-         if (!passes || *passes < 1) {
-           return "--passes must be a whole number of at least 1, not '" + value + "'";
-         }
-         options.passes = *passes;
-         return std::nullopt;
+         return readWholeNumber("--passes", value, 1L, std::numeric_limits<long>::max(),
+                                options.passes);
        }},
       {"--screen", "FILE.png", "the screen as a 640x480 palette PNG of colour numbers",
        pathInto(options.screenPath, "--screen")},
@@ -163,12 +161,28 @@ std::vector<CommandOption> optionTable(CommandLine& line) {
   };
 }
 
+// Why the file at `path` cannot be read, in the system's words, or nothing when it can. The
+// stream that then reads it line by line gives no reason of its own.
+std::optional<std::string> unreadableReason(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::strerror(errno);
+  }
+  struct stat status {};
+  const bool directory = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+  ::close(fd);
+  if (directory) {
+    return std::strerror(EISDIR);
+  }
+  return std::nullopt;
+}
+
 // Takes the build, clock, keys and end of the session at `path` into the options.
 std::optional<std::string> readSession(const std::string& path, bool passesGiven,
                                        ReplayOptions& options) {
   std::ifstream in(path);
-  if (!in) {
-    return "cannot read the session " + path;
+  if (auto reason = unreadableReason(path); reason || !in) {
+    return "cannot read the session " + path + ": " + reason.value_or("cannot be opened");
   }
   auto parsed = parseSession(in);
   if (auto* error = std::get_if<std::string>(&parsed)) {

@@ -11,12 +11,15 @@
 
 namespace ruitvlk {
 
-std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::string& path, KeySource& keys,
-                                                         std::string programName,
+std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::string& path, bool overwrite,
+                                                         KeySource& keys, std::string programName,
                                                          std::string& error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Without `overwrite` the file must be new, checked by the system as it is made.
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL), 0644);
   if (fd < 0) {
-    error = "cannot write the session to " + path + ": " + std::strerror(errno);
+    error = errno == EEXIST ? path + " exists; give --overwrite to record over it"
+                            : "cannot write the session to " + path + ": " + std::strerror(errno);
     return nullptr;
   }
   return std::unique_ptr<SessionRecorder>(

@@ -18,10 +18,12 @@ namespace ruitvlk {
 
 class SessionRecorder final : public KeySource, public CycleObserver {
  public:
-  // Creates the file, or empties it. Nothing, with a one-line reason in `error`, when it
-  // cannot. `programName` begins the line that says so should a later write fail.
-  static std::unique_ptr<SessionRecorder> create(const std::string& path, KeySource& keys,
-                                                 std::string programName, std::string& error);
+  // Creates the file; an existing one only with `overwrite`, which empties it. Nothing, with
+  // a one-line reason in `error`, when it cannot. `programName` begins the line that says so
+  // should a later write fail.
+  static std::unique_ptr<SessionRecorder> create(const std::string& path, bool overwrite,
+                                                 KeySource& keys, std::string programName,
+                                                 std::string& error);
   ~SessionRecorder() override;
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
@@ -30,6 +32,9 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   void start(int build, std::int64_t microseconds, bool terminal);
   // The run has ended: writes how, after a break request by signal where it came in.
   void finish(EndReason reason);
+
+  // A write failed (a full disk, say): the file holds the session only up to some line.
+  bool failed() const { return failed_; }
 
   std::optional<KeyEvent> nextEvent() override;
   std::optional<KeyEvent> waitEvent() override;

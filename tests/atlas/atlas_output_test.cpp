@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/png_reader.h"
@@ -96,6 +99,72 @@ TEST(AtlasOutput, TheTableHasOneConsistentRowPerRuleInRuleOrder) {
   }
   // Every class occurs in a real atlas.
   EXPECT_EQ(classes.size(), 4u);
+}
+
+// The values of one line of the page's rule list: ["name","class",1,0,...], strings unescaped.
+std::vector<std::string> pageValues(const std::string& line) {
+  std::vector<std::string> values;
+  std::size_t i = 1;  // past "["
+  while (i < line.size() && line[i] != ']') {
+    std::string value;
+    if (line[i] == '"') {
+      for (++i; line[i] != '"'; ++i) {
+        if (line[i] == '\\') {
+          ++i;
+          if (line[i] == 'u') {
+            value += static_cast<char>(std::stoi(line.substr(i + 1, 4), nullptr, 16));
+            i += 4;
+            continue;
+          }
+        }
+        value += line[i];
+      }
+      ++i;
+    } else {
+      for (; line[i] != ',' && line[i] != ']'; ++i) {
+        value += line[i];
+      }
+    }
+    values.push_back(value);
+    if (line[i] == ',') {
+      ++i;
+    }
+  }
+  return values;
+}
+
+// Another way to the same results: the data that the page is built from says what the table
+// says, rule for rule; the page's own test looks at it only through Chromium.
+TEST(AtlasOutput, ThePagesDataSaysWhatTheTableSays) {
+  const std::vector<Row> rows = readTable(kAtlas / "atlas.csv");
+  ASSERT_EQ(rows.size(), 4096u);
+  std::ifstream page(kAtlas / "index.html");
+  std::string line;
+  while (std::getline(page, line) && !line.starts_with("const atlas = ")) {
+  }
+  EXPECT_EQ(line,
+            R"(const atlas = {"build": 1, "clock": "12:00:00.00", "sweeps": 100, "rules": [)");
+  std::size_t index = 0;
+  while (std::getline(page, line) && line != "]};") {
+    ASSERT_LT(index, rows.size());
+    const Row& row = rows[index++];
+    const std::vector<std::string> values = pageValues(line);
+    ASSERT_EQ(values.size(), 8u) << line;
+    EXPECT_EQ(values[0], row["rule"]);
+    EXPECT_EQ(values[1], row["class"]) << row["rule"];
+    EXPECT_EQ(values[2], row["period"]) << row["rule"];
+    // Cells of the 10,000 inner ones, and their share in the table.
+    char share[16];
+    std::snprintf(share, sizeof share, "%.4f", std::stoi(values[3]) / 10000.0);
+    EXPECT_EQ(share, row["changed_share"]) << row["rule"];
+    std::snprintf(share, sizeof share, "%.4f", std::stoi(values[4]) / 10000.0);
+    EXPECT_EQ(share, row["live_share"]) << row["rule"];
+    EXPECT_EQ(values[5], row["colours"]) << row["rule"];
+    EXPECT_EQ(values[6], row["hand_keys"]) << row["rule"];
+    EXPECT_EQ(values[7], row["replay_command"]) << row["rule"];
+  }
+  EXPECT_EQ(line, "]};");
+  EXPECT_EQ(index, rows.size());
 }
 
 // Runs the row's replay command in `dir`, with the replay tool that the build made.

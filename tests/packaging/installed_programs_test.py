@@ -44,15 +44,19 @@ def installed_files(root):
     return sorted(found)
 
 
-def uninstall_problems(build_dir, source_dir, prefix):
-    """Uninstalls what the manifest lists, beside a file of another program in bin/ and an
-    empty folder of its own; returns what is wrong afterwards."""
+def uninstall_problems(source_dir, prefix, installed):
+    """Uninstalls the installed files through a manifest as `cmake --install` writes it (one
+    absolute path a line, the last without a line feed), beside a file of another program in
+    bin/ and an empty folder of its own; returns what is wrong afterwards. The build tree's own
+    manifest is not used: the package's tests install at the same time and write it too."""
+    manifest = os.path.join(prefix, os.pardir, "install_manifest.txt")
+    with open(manifest, "w", encoding="utf-8") as file:
+        file.write("\n".join(os.path.join(prefix, name) for name in sorted(installed)))
     foreign = os.path.join(prefix, "bin", "another-program")
     with open(foreign, "w", encoding="utf-8") as file:
         file.write("not ours\n")
     kept_folder = os.path.join(prefix, "share", "another-program")
     os.makedirs(kept_folder)
-    manifest = os.path.join(build_dir, f"install_manifest_{COMPONENT}.txt")
     removal = subprocess.run([os.path.join(source_dir, "scripts", "uninstall.sh"), manifest,
                               prefix], capture_output=True, text=True, timeout=60)
     if removal.returncode != 0:
@@ -225,7 +229,7 @@ def main(argv):
             if problem:
                 failures.append(f"the menu entry's {' '.join(command)}: {problem}")
 
-        failures += uninstall_problems(build_dir, source_dir, prefix)
+        failures += uninstall_problems(source_dir, prefix, files)
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "pictures/png_writer.h"
+#include "tests/support/file_text.h"
 #include "tests/window/window_session.h"
 
 namespace ruitvlk::window_test {
@@ -240,6 +243,15 @@ TEST(WindowProgramsCommandLine, HelpPrintsTheUsageAndAnyOtherArgumentIsRefused) 
         {"--capture-dir", "/nonexistent-dir"},
         {"--record", "/nonexistent-dir/session.txt"},
     };
+    // An existing file is recorded over only when asked to.
+    const std::string existing = std::string(RUITVLK_TEST_OUTPUT) + "/keep.txt";
+    std::ofstream(existing) << "precious\n";
+    const auto kept = runCommand({program.path, "--record", existing}, environment, kExitTimeout);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->status, 2);
+    EXPECT_EQ(kept->errors, std::string(program.name) + ": --record: " + existing +
+                                " exists; give --overwrite to record over it\n");
+    EXPECT_EQ(ruitvlk::testing::readFile(existing), "precious\n");
     for (const std::vector<std::string>& arguments : refused) {
       std::vector<std::string> argv{program.path};
       argv.insert(argv.end(), arguments.begin(), arguments.end());
