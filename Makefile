@@ -128,22 +128,26 @@ clean:
 # Debian's emscripten finds the JavaScript modules of its optimiser only through NODE_PATH.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-# The browser build: build-web/index.html and the program beside it.
-web: deps-test
-	@$(EMSCRIPTEN_ENV) emcmake $(call configure,web,)
+# The browser build: build-web/page/, one folder that any static host serves as it is. Its
+# favicon is the window programs' icon, which the native build makes.
+FAVICON := $(CURDIR)/$(BUILD_DIR)/packaging/icons/64x64/org.ruitvlakker.ruitvlakker.png
+web: build deps-test
+	@$(EMSCRIPTEN_ENV) emcmake $(call configure,web,$(if $(wildcard $(FAVICON)),-DRUITVLK_FAVICON=$(FAVICON)))
 	@$(EMSCRIPTEN_ENV) cmake --build --preset web -j $(JOBS)
-	@echo "The page is build-web/index.html. It must be served with two headers (see the README):"
+	@echo "The page is build-web/page/: copy that folder to any static host (see the README), or"
 	@echo "  make web-serve    serves it on http://127.0.0.1:$(PORT)/"
 
 web-serve: web
-	@exec python3 web/serve.py --directory build-web --port $(PORT)
+	@exec python3 web/serve.py --directory build-web/page --port $(PORT)
 
-# Generations per second of the same fixed run, natively and in headless Chromium.
+# Generations per second of the same fixed run, natively and in headless Chromium; and how
+# soon the page shows its first pass (cold, warm, over a slow link) and what it fetches.
 web-bench: build web
 	@web/tests/install-node-modules.sh
-	@node web/tests/web_bench.mjs --page build-web --replay $(BUILD_DIR)/ruitvlk-replay
+	@node web/tests/web_bench.mjs --page build-web/page --replay $(BUILD_DIR)/ruitvlk-replay
+	@node web/tests/page_load_bench.mjs --page build-web/page
 
 # docs/web-page.png, from the browser build in headless Chromium.
 web-picture: web
 	@web/tests/install-node-modules.sh
-	@node web/tests/page_picture.mjs --page build-web --out docs/web-page.png
+	@node web/tests/page_picture.mjs --page build-web/page --out docs/web-page.png

@@ -1,22 +1,32 @@
-// The two drawing steps of a display pass in full, beside the plain box-by-box fill, and the
-// panel when it finds nothing changed.
+// The two drawing steps of a display pass, beside the plain box-by-box fill, and the panel when
+// it finds nothing changed.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_setup.h"
+#include "engine/ring_sweep.h"
 #include "program/control_panel.h"
-#include "program/grid_drawing.h"
+#include "program/grid_on_screen.h"
 #include "program/grid_scanlines.h"
 #include "tests/reference/reference_drawing.h"
 
 namespace ruitvlk::bench {
 namespace {
 
-void gridDrawing(benchmark::State& st) {
+// The program's drawing of one generation after another, each over the last: the two grids of
+// two successive sweeps of `geval`, in turns. Under the default rule about 3,700 boxes change,
+// so the area is painted line by line; under "r" some 60, whose parts alone are painted.
+void gridDrawing(benchmark::State& st, char geval) {
   BenchConsole bench;
   Console& console = bench.console();
-  const AutomatonState state = realisticState('a');
+  AutomatonState state = realisticState(geval);
+  const CellGrid before = state.grid;
+  runSweep(state);
+  const CellGrid* grids[] = {&before, &state.grid};
+  GridOnScreen shown(console.screen(), bench.layout());
+  int turn = 0;
   for (auto _ : st) {
-    drawGrid(console, bench.layout(), state.grid, [check = console.stepCheck()](int) { check(); });
+    shown.draw(console, *grids[turn], console.stepCheck());
+    turn ^= 1;
     benchmark::ClobberMemory();
   }
 }
@@ -70,7 +80,8 @@ void panelUnchanged(benchmark::State& st) {
   }
 }
 
-BENCHMARK(gridDrawing)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(gridDrawing, a, 'a')->Name("gridDrawing")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(gridDrawing, r, 'r')->Name("gridDrawing/r")->Unit(benchmark::kMicrosecond);
 BENCHMARK(referenceGridDrawing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(gridLines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(panel)->Unit(benchmark::kMicrosecond);

@@ -48,6 +48,24 @@ class ProgramGeneration {
   SweepMemory memory_;
 };
 
+// The pass that a run which shows nothing makes, as the atlas and a catch-up run it: the sweep
+// with the program's memory and no break check, then the key poll.
+class UnshownPass {
+ public:
+  explicit UnshownPass(AutomatonState& state) : state_(state), keys_(bench_.console(), observer_) {}
+  void run() {
+    runSweep(state_, memory_, NoCheck{});
+    keys_.run(state_);
+  }
+
+ private:
+  BenchConsole bench_;
+  CycleObserver observer_;
+  AutomatonState& state_;
+  KeyPass keys_;
+  SweepMemory memory_;
+};
+
 // The plain generation: every cell computed, every panel text written, every box filled.
 class ReferenceGeneration {
  public:
@@ -117,7 +135,12 @@ void referenceGeneration(benchmark::State& st) {
   generations<ReferenceGeneration>(st, realisticState('a'));
 }
 
+void unshownPass(benchmark::State& st) {
+  generations<UnshownPass>(st, realisticState('a'));
+}
+
 BENCHMARK(generation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(unshownPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(referenceGeneration)->Unit(benchmark::kMicrosecond);
 BENCHMARK(firstAfterReseed<ProgramGeneration>)
     ->Name("generationAfterReseed")

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "engine/automaton_state.h"
 
@@ -11,9 +13,12 @@ namespace ruitvlk::bench {
 namespace {
 
 constexpr double kRatioGoal = 7;
-constexpr double kSweepGoal = 25;  // microseconds
+constexpr double kSweepGoal = 8;  // microseconds
 constexpr double kGridGoal = 50;
 constexpr double kPanelGoal = 5;
+constexpr double kUnshownGoal = 120000;  // passes a second
+// How close to the floor each figure should come: its multiple of the floor.
+constexpr double kFloorGoal = 1.5;
 
 // One generation of each kind of grid: its benchmark, its reference's, and its goal.
 struct GenerationGoal {
@@ -21,14 +26,17 @@ struct GenerationGoal {
   const char* name;
   const char* reference;
   double goal;  // microseconds
+  // Of the floor: the one-bit chain of a sweep, plus the stores of the pixels that this
+  // generation changes (none for the grids that change little).
+  const char* pixelFloor;
 };
 constexpr GenerationGoal kGenerationGoals[] = {
-    {"default rule", "generation", "referenceGeneration", 45},
-    {"\"e\"", "generation/e", "referenceGeneration/e", 50},
-    {"resting grid", "generation/resting", "referenceGeneration/resting", 10},
-    {"quiet rule \"z\"", "generation/z", "referenceGeneration/z", 15},
+    {"default rule", "generation", "referenceGeneration", 22, "changedPixelsFloor/a"},
+    {"\"e\"", "generation/e", "referenceGeneration/e", 25, "changedPixelsFloor/e"},
+    {"resting grid", "generation/resting", "referenceGeneration/resting", 10, nullptr},
+    {"quiet rule \"z\"", "generation/z", "referenceGeneration/z", 15, nullptr},
     {"after a reseed", "generationAfterReseed/manual_time",
-     "referenceGenerationAfterReseed/manual_time", 70},
+     "referenceGenerationAfterReseed/manual_time", 70, nullptr},
 };
 
 const char* verdict(bool met) {
@@ -59,11 +67,12 @@ void GoalReport::ReportRuns(const std::vector<Run>& runs) {
   }
 }
 
+std::optional<double> GoalReport::find(const std::string& name) const {
+  const auto it = micros_.find(name);
+  return it == micros_.end() ? std::nullopt : std::optional<double>(it->second);
+}
+
 void GoalReport::printGoals() const {
-  auto find = [this](const std::string& name) -> std::optional<double> {
-    const auto it = micros_.find(name);
-    return it == micros_.end() ? std::nullopt : std::optional<double>(it->second);
-  };
   std::printf("\nGoals (one generation: a sweep and a display pass, with the break checks):\n");
   for (const GenerationGoal& goal : kGenerationGoals) {
     const auto fast = find(goal.name);
@@ -75,6 +84,11 @@ void GoalReport::printGoals() const {
       std::printf("  reference %5.0f us, %5.1fx", *plain, *plain / *fast);
     }
     std::printf("  goal <= %.0f us: %s\n", goal.goal, verdict(*fast <= goal.goal));
+  }
+  if (const auto unshown = find("unshownPass")) {
+    const double perSecond = 1e6 / *unshown;
+    std::printf("  unshown pass     %7.1f us %7.0f per second  goal >= %.0f per second: %s\n",
+                *unshown, perSecond, kUnshownGoal, verdict(perSecond >= kUnshownGoal));
   }
   if (const auto fast = find("generation")) {
     if (const auto plain = find("referenceGeneration")) {
@@ -97,12 +111,48 @@ void GoalReport::printGoals() const {
                 *slowest, slowestCase, kSweepGoal, verdict(*slowest <= kSweepGoal));
   }
   if (const auto grid = find("gridDrawing")) {
-    std::printf("  drawGrid          %7.1f us                       goal <= %.0f us: %s\n", *grid,
+    std::printf("  grid drawing      %7.1f us                       goal <= %.0f us: %s\n", *grid,
                 kGridGoal, verdict(*grid <= kGridGoal));
   }
   if (const auto panel = find("panel")) {
     std::printf("  drawPanel         %7.1f us                       goal <= %.0f us: %s\n", *panel,
                 kPanelGoal, verdict(*panel <= kPanelGoal));
+  }
+  printFloors(slowest);
+}
+
+void GoalReport::printFloors(std::optional<double> slowestSweep) const {
+  const auto chain = find("chainFloor");
+  if (!chain) {
+    return;
+  }
+  std::printf(
+      "\nThe floor (what the work itself costs here) and each figure as a multiple of it"
+      " (aim <= %.1fx):\n",
+      kFloorGoal);
+  std::printf("  one-bit chain of a sweep  %6.1f us\n", *chain);
+  if (const auto area = find("areaFill")) {
+    std::printf("  whole grid area filled    %6.1f us\n", *area);
+  }
+  auto multiple = [](const char* what, double figure, double floor) {
+    std::printf("  %-24s %6.1f us over a floor of %5.1f us: %4.1fx  %s\n", what, figure, floor,
+                figure / floor, figure / floor <= kFloorGoal ? "within" : "NOT within");
+  };
+  if (slowestSweep) {
+    multiple("sweep, slowest", *slowestSweep, *chain);
+  }
+  // Painting only the changed pixels, scattered as they are, can cost more than filling the
+  // whole area: the drawing's floor is the cheaper of the two.
+  const auto fill = find("areaFill");
+  for (const GenerationGoal& goal : kGenerationGoals) {
+    const auto fast = find(goal.name);
+    const auto pixels = goal.pixelFloor != nullptr ? find(goal.pixelFloor) : std::nullopt;
+    if (fast && pixels) {
+      const double drawing = fill ? std::min(*pixels, *fill) : *pixels;
+      std::printf("  changed pixels, %-8s  %6.1f us (drawing floor %.1f us)\n", goal.what, *pixels,
+                  drawing);
+      multiple((std::string("generation, ") + goal.what).c_str(), *fast, *chain + drawing);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,13 @@ class GoalReport final : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override;
 
-  // Writes the goals whose benchmarks ran.
+  // Writes the goals whose benchmarks ran, then the floor and each figure as a multiple of it.
   void printGoals() const;
 
  private:
+  std::optional<double> find(const std::string& name) const;
+  void printFloors(std::optional<double> slowestSweep) const;
+
   // Microseconds per iteration, by benchmark name.
   std::map<std::string, double> micros_;
 };

@@ -18,7 +18,7 @@ namespace sweep_detail {
 // Both run kinds rely on this: the two lines of cells on either side of a run are not written
 // while the run is swept, and the cell ahead still holds its old value. So every count but
 // that of the cell behind is known before each cell, and the cell behind is the one just
-// written, whose liveness the loop carries from step to step.
+// written, whose liveness the loop carries from step to step (SweepLookup::step).
 //
 // The loops store nothing but the new cell values: a second store per cell, to another line,
 // would cost about as much as all the rest. So the liveness grid lags behind: row runs bring
@@ -48,12 +48,11 @@ template <int kDx, class BeforeCell>
 int sweepRowCells(std::int16_t* cells, const RowKeys& keys, const SweepLookup& lookup,
                   const RingRun& run, int from, const BeforeCell beforeCell) {
   int x = run.x + kDx * from;
-  unsigned behindLive = cells[x - kDx] > 0 ? 1 : 0;
+  std::uint64_t step = SweepLookup::stepBehind(cells[x - kDx] > 0);
   int n = run.length - from;
   do {
-    const unsigned key = keys[x];
-    cells[x] = lookup.value(key, behindLive);
-    behindLive = lookup.liveAfter(key, behindLive);
+    step = lookup.step(keys[x], step);
+    cells[x] = SweepLookup::value(step);
     x += kDx;
   } while (--n > 0 && !checkDue(beforeCell));
   return run.length - n;
@@ -90,25 +89,36 @@ int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLooku
   auto sides = [&](int at) {
     return unsigned{alive[at - kInner]} + (cell[at + kInner] > 0 ? 1u : 0u);
   };
-  // x * y is odd where both are; along a column y alternates.
+  // x * y is odd where both are; along a column y alternates, so the loop does two cells a
+  // turn, each with its own parity (which also leaves the sliding counts in place).
   constexpr unsigned kOddToggle = kOddColumn ? SweepLookup::kOddKey : 0;
-  unsigned oddKey = (y & 1) != 0 ? kOddToggle : 0;
+  const unsigned oddHere = (y & 1) != 0 ? kOddToggle : 0;
+  const unsigned oddNext = oddHere ^ kOddToggle;
   unsigned sidesBehind = sides(-kStep);
   unsigned sidesHere = sides(0);
-  unsigned behindLive = cell[-kStep] > 0 ? 1 : 0;
-  int n = run.length - from;
-  do {
+  std::uint64_t step = SweepLookup::stepBehind(cell[-kStep] > 0);
+  auto sweepCell = [&](unsigned oddKey) {
     const unsigned sidesAhead = sides(kStep);
     const unsigned key =
         oddKey + SweepLookup::key(sidesBehind + sidesAhead, sidesHere + alive[kStep]);
-    *cell = lookup.value(key, behindLive);
-    behindLive = lookup.liveAfter(key, behindLive);
+    step = lookup.step(key, step);
+    *cell = SweepLookup::value(step);
     sidesBehind = sidesHere;
     sidesHere = sidesAhead;
-    oddKey ^= kOddToggle;
     cell += kStep;
     alive += kStep;
-  } while (--n > 0 && !checkDue(beforeCell));
+  };
+  int n = run.length - from;
+  for (;;) {
+    sweepCell(oddHere);
+    if (--n == 0 || checkDue(beforeCell)) {
+      break;
+    }
+    sweepCell(oddNext);
+    if (--n == 0 || checkDue(beforeCell)) {
+      break;
+    }
+  }
   return run.length - n;
 }
 

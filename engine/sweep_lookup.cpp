@@ -7,12 +7,13 @@ SweepLookup::SweepLookup(const RuleLookup& rule) {
     for (unsigned b1 = 0; b1 <= 4; ++b1) {
       for (unsigned b2Ahead = 0; b2Ahead <= 3; ++b2Ahead) {
         const unsigned k = odd * kOddKey + key(b1, b2Ahead);
-        const std::int16_t behindDead = rule.newValue(odd != 0, b1, b2Ahead);
-        const std::int16_t behindLive = rule.newValue(odd != 0, b1, b2Ahead + 1);
-        values_[2 * k] = behindDead;
-        values_[2 * k + 1] = behindLive;
-        liveWithBehindDead_[k] = behindDead > 0 ? 1 : 0;
-        liveFlip_[k] = (behindDead > 0) != (behindLive > 0) ? 1 : 0;
+        auto stepOf = [](std::int16_t value) {
+          return (std::uint64_t{static_cast<std::uint16_t>(value)} << kValueShift) |
+                 stepBehind(value > 0);
+        };
+        const std::uint64_t behindDead = stepOf(rule.newValue(odd != 0, b1, b2Ahead));
+        const std::uint64_t behindLive = stepOf(rule.newValue(odd != 0, b1, b2Ahead + 1));
+        steps_[k] = behindDead | (behindLive << kLiveStep);
       }
     }
   }

@@ -15,30 +15,36 @@ namespace ruitvlk {
 // before the run starts and makes the key:
 //   key = 20 * parity + 4 * b1 + b2Ahead,
 // where parity is 1 where x * y is odd and b2Ahead (0..3) counts the live orthogonal
-// neighbours other than the one behind. For each key the table holds the outcome without and
-// with that neighbour live, and the step from its liveness to the new cell's is two bit
-// operations.
+// neighbours other than the one behind.
+//
+// A run carries from cell to cell one word, the step: the new cell's value, and in its low six
+// bits what the next cell needs, 0 if the new cell is dead, 32 if it is live. The table holds
+// per key the step with the cell behind dead in its low half and the one with it live in its
+// high half, so that the next step is the table's word shifted right by the last step: one
+// shift is all that waits on the cell before (a shift counts only the low six bits of its
+// count, on every processor the program runs on and in WebAssembly; the mask below says so).
 class SweepLookup {
  public:
   static constexpr unsigned kOddKey = 20;
   static constexpr unsigned kKeyCount = 2 * kOddKey;
   static constexpr unsigned key(unsigned b1, unsigned b2Ahead) { return 4 * b1 + b2Ahead; }
 
+  // The step that stands for the cell before a run: dead or live.
+  static constexpr std::uint64_t stepBehind(bool live) { return live ? kLiveStep : 0; }
+
   explicit SweepLookup(const RuleLookup& rule);
 
-  // behindLive is 0 or 1.
-  std::int16_t value(unsigned key, unsigned behindLive) const {
-    return values_[2 * key + behindLive];
+  std::uint64_t step(unsigned key, std::uint64_t behind) const {
+    return steps_[key] >> (behind & 63);
   }
-  unsigned liveAfter(unsigned key, unsigned behindLive) const {
-    return liveWithBehindDead_[key] ^ (liveFlip_[key] & behindLive);
+  static std::int16_t value(std::uint64_t step) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(step >> kValueShift));
   }
 
  private:
-  std::array<std::int16_t, 2 * kKeyCount> values_{};
-  std::array<std::uint8_t, kKeyCount> liveWithBehindDead_{};
-  // 1 where the liveness of the outcome changes with that of the cell behind.
-  std::array<std::uint8_t, kKeyCount> liveFlip_{};
+  static constexpr std::uint64_t kLiveStep = 32;
+  static constexpr int kValueShift = 8;
+  std::array<std::uint64_t, kKeyCount> steps_{};
 };
 
 }  // namespace ruitvlk

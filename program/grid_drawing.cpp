@@ -1,22 +1,24 @@
 #include "program/grid_drawing.h"
 
+#include "engine/ring_order.h"
+
 namespace ruitvlk {
 
 GridLayout::GridLayout(const WorldWindow& window) {
-  fitsFixedStores_ = true;
+  bool fiveOrSix = true;
   for (int i = kOutermostInnerRing; i <= kLastIndex - kOutermostInnerRing; ++i) {
-    // Whole-number corners, exactly as drawGrid hands them to fillBox.
+    // Whole-number corners, exactly as fillCellBox hands them to fillBox.
     const auto low = static_cast<double>(static_cast<float>(i));
     const auto high = static_cast<double>(static_cast<float>(i) + 1.0f);
     const PixelSpan columns = window.columnSpan(low, high);
     const PixelSpan rows = window.rowSpan(low, high);
     columns_[i] = {columns.first, columns.count()};
     rows_[i] = {rows.first * kScreenWidth, rows.count()};
-    fitsFixedStores_ = fitsFixedStores_ && (columns.count() == 5 || columns.count() == 6) &&
-                       (rows.count() == 5 || rows.count() == 6);
+    fiveOrSix = fiveOrSix && (columns.count() == 5 || columns.count() == 6) &&
+                (rows.count() == 5 || rows.count() == 6);
   }
   // The next box along each axis starts on the last pixel of the one before.
-  sharesEdges_ = fitsFixedStores_;
+  sharesEdges_ = fiveOrSix;
   for (int i = kOutermostInnerRing; i < kLastIndex - kOutermostInnerRing; ++i) {
     sharesEdges_ = sharesEdges_ &&
                    columns_[i + 1].first == columns_[i].first + columns_[i].count - 1 &&

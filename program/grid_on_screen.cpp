@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace ruitvlk {
 namespace {
@@ -52,8 +53,8 @@ RunMask reversed(const RunMask& mask, int length) {
 
 GridOnScreen::GridOnScreen(const Screen& screen, const GridLayout& layout)
     : layout_(layout), lines_(layout), clears_(screen.clearCount()) {
-  if (!layout.sharesEdges()) {
-    return;
+  if (!layout.sharesEdges() || !lines_.usable()) {
+    throw std::invalid_argument("the grid drawing needs boxes that share their edges");
   }
   using P = CoveredPart;
   for (int place = 0; place < kInnerCellCount; ++place) {

@@ -1,7 +1,13 @@
-// The grid drawing that paints only what changed. Once a whole grid has been drawn, every
-// pixel shows the colour of the last box in ring order that covers it, so the screen depends
-// on the cells' colours alone: drawing the next grid needs to paint only, for each box whose
-// colour changed, the pixels that the box keeps (box_parts.h).
+// The grid drawing as the program paints it. Once a whole grid has been drawn, every pixel
+// shows the colour of the last box in ring order that covers it, so the screen depends on the
+// cells' colours alone. There is one painter for each way a drawing goes:
+//  - few boxes changed: for each box whose colour changed, the pixels that the box keeps
+//    (box_parts.h);
+//  - many changed (or nothing is known of the screen): the whole grid area line by line from
+//    the cells' colours (grid_scanlines.h), after every box's check;
+//  - a first-build break part-way: the boxes before the break filled one by one through the
+//    window, as the plain drawing would have left them.
+// Which of the first two a drawing takes is decided in draw() alone.
 #pragma once
 
 #include <array>
@@ -32,6 +38,8 @@ struct RunMask {
 class GridOnScreen {
  public:
   // Until the screen is cleared or a grid drawn in full, nothing is known of what it shows.
+  // The layout must be one whose boxes share edges, as the grid window's do (the painters
+  // rely on it); any other is refused with std::invalid_argument.
   GridOnScreen(const Screen& screen, const GridLayout& layout);
 
   // From this many changed boxes on, painting the whole area line by line (about 15 us) costs
@@ -40,13 +48,14 @@ class GridOnScreen {
   static constexpr int kManyChanges = 3000;
   static constexpr int kLookEvery = 8;
 
-  // Leaves the screen as drawGrid does. beforeBox(box, restore), the break check, runs before
+  // Leaves the screen as the plain drawing does: every inner cell's box filled through the
+  // window in ring order. beforeBox(box, restore), the break check, runs before
   // each box painted and before each stretch of boxes left as they are, with the place of
   // the first box not yet passed: one check serves the stretch and the box painted after it.
   // A check with due() runs only where that holds (engine/step_check.h).
   // It may end the program by throwing, and calls restore() first when it does: that paints
-  // the boxes before `box` as drawGrid would have, so that the screen is the one that drawGrid
-  // leaves when it stops at that box.
+  // the boxes before `box` as the plain drawing would have, so that the screen is the one that
+  // it leaves when it stops at that box.
   template <class BeforeBox>
   void draw(Console& console, const CellGrid& grid, BeforeBox beforeBox) {
     if (console.screen().clearCount() != clears_) {
@@ -62,7 +71,7 @@ class GridOnScreen {
       drawAll(console, grid, beforeBox);
       return;
     }
-    const int changes = known_ && layout_.sharesEdges() ? findChanges(grid) : kInnerCellCount;
+    const int changes = known_ ? findChanges(grid) : kInnerCellCount;
     if (changes == 0) {
       beforeBox(0, [] {});
       return;
@@ -89,32 +98,35 @@ class GridOnScreen {
   };
   static_assert(kScreenWidth * kScreenHeight <= 1 << 19);
 
+  // Every box has its check, all before the painting: a break at a box repaints the boxes
+  // before it as the plain drawing would have. The check is a copy: the atomic load inside
+  // would make the compiler read a referenced one again at every box.
   template <class BeforeBox>
   void drawAll(Console& console, const CellGrid& grid, BeforeBox& beforeBox) {
     known_ = false;
-    if (lines_.usable()) {
-      // Every box has its check, all before the painting: a break at a box repaints the
-      // boxes before it as drawGrid would have. The check is a copy: the atomic load inside
-      // would make the compiler read a referenced one again at every box.
-      const BeforeBox check = beforeBox;
-      for (int place = 0; place < kInnerCellCount; ++place) {
-        if (checkDue(check)) {
-          check(place, [&] { restoreBefore(console, grid, place); });
+    const BeforeBox check = beforeBox;
+    // Eight boxes' due() at a time and one branch on them all: a branch per box costs more
+    // than the loads. Where any holds, the eight are gone through again one by one.
+    static_assert(kInnerCellCount % 8 == 0);
+    for (int eight = 0; eight < kInnerCellCount; eight += 8) {
+      auto dueNow = [&check] { return checkDue(check) ? 1u : 0u; };
+      const unsigned anyDue =
+          dueNow() | dueNow() | dueNow() | dueNow() | dueNow() | dueNow() | dueNow() | dueNow();
+      if (anyDue != 0) [[unlikely]] {
+        for (int place = eight; place < eight + 8; ++place) {
+          if (checkDue(check)) {
+            check(place, [&] { restoreBefore(console, grid, place); });
+          }
         }
       }
-      takeCellColours(grid, colours_);
-      lines_.paint(console.screen().framebuffer().pixels.data(), colours_);
-      known_ = true;
-      return;
     }
-    drawGrid(console, layout_, grid, [&](int box) { beforeBox(box, [] {}); });
-    if (layout_.sharesEdges()) {
-      takeCellColours(grid, colours_);
-      known_ = true;
-    }
+    takeCellColours(grid, colours_);
+    lines_.paint(console.screen().framebuffer().pixels.data(), colours_);
+    known_ = true;
   }
 
-  // The boxes before `before` painted as drawGrid paints them.
+  // The boxes before `before` filled one by one through the window, as the plain drawing
+  // fills them.
   static void restoreBefore(Console& console, const CellGrid& grid, int before) {
     for (int place = 0; place < before; ++place) {
       fillCellBox(console, grid, kRingPlaces.cellAt[place]);

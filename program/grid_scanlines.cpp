@@ -5,6 +5,8 @@
 #include <optional>
 #include <span>
 
+#include "engine/ring_places.h"
+
 namespace ruitvlk {
 namespace {
 
@@ -42,10 +44,14 @@ std::optional<LineChunk> chunkFor(const std::uint16_t* owners, int column) {
   return chunk;
 }
 
-// out[i] = the low four bits of cells[i]. Told that the arrays do not overlap, the compiler
-// does it in vector steps.
+// out[i] = the low four bits of cells[i]. Told that the arrays do not overlap, and given a
+// whole number of 16-cell blocks first, the compiler does it sixteen cells a step.
 void takeLowFourBits(const std::int16_t* __restrict cells, std::uint8_t* __restrict out) {
-  for (int i = 0; i < kGridSize * kGridSize; ++i) {
+  constexpr int kBlocks = kGridSize * kGridSize / 16 * 16;
+  for (int i = 0; i < kBlocks; ++i) {
+    out[i] = static_cast<std::uint8_t>(cells[i] & 0x0F);
+  }
+  for (int i = kBlocks; i < kGridSize * kGridSize; ++i) {
     out[i] = static_cast<std::uint8_t>(cells[i] & 0x0F);
   }
 }

@@ -27,8 +27,8 @@ class GridScanlines {
   explicit GridScanlines(const GridLayout& layout);
 
   bool usable() const { return usable_; }
-  // Leaves the framebuffer exactly as drawGrid leaves it when it completes, given the
-  // colours of the grid drawn.
+  // Leaves the framebuffer exactly as a whole drawing box by box in ring order leaves it,
+  // given the colours of the grid drawn.
   void paint(std::uint8_t* pixels, const CellColours& colours) const;
 
  private:

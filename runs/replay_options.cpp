@@ -147,10 +147,29 @@ std::vector<CommandOption> optionTable(CommandLine& line) {
        "the run as an animated GIF: the screen at the key poll of display\n"
        "passes 1, 1+K, 1+2K, ... (see --every), looping for ever",
        pathInto(options.gifPath, "--gif")},
-      {"--every", "K", "with --gif: one frame every K display passes (default 1)",
-       numberInto<long>(options.gifEvery, "--every", 1, 1'000'000'000)},
+      {"--video", "FILE",
+       "the run as a video of the same frames as --gif: FILE.mp4 (H.264),\n"
+       "FILE.webm (VP9) or FILE.mkv (FFV1, lossless: every frame decodes to\n"
+       "exactly the screen's colours)",
+       pathInto(options.videoPath, "--video")},
+      {"--video-form", "mp4|webm|mkv", "with --video: the form, whatever the file's extension",
+       [&options](const std::string& value) -> Refusal {
+         if (value != "mp4" && value != "webm" && value != "mkv") {
+           return "--video-form must be mp4, webm or mkv, not '" + value + "'";
+         }
+         options.videoForm = value;
+         return std::nullopt;
+       }},
+      {"--every", "K", "with --gif or --video: one frame every K display passes (default 1)",
+       numberInto<long>(options.frameEvery, "--every", 1, 1'000'000'000)},
       {"--delay", "CS", "with --gif: each frame shows for CS hundredths of a second (default 4)",
        numberInto<int>(options.gifDelay, "--delay", 1, 65535)},
+      {"--fps", "N", "with --video: N frames a second, 1 to 240 (default 30)",
+       numberInto<int>(options.videoFps, "--fps", 1, 240)},
+      {"--scale", "S",
+       "with --video: each screen pixel as S x S pixels, 1 to 8 (default 2,\n"
+       "which keeps single pixels crisp under the lossy codecs)",
+       numberInto<int>(options.videoScale, "--scale", 1, 8)},
       {"--cases", "FILE.png",
        "the eight cases side by side: the run once for each case letter,\n"
        "typed at pass 1, each shown as its grid at the end of the run",

@@ -7,14 +7,16 @@
 set -euo pipefail
 
 run_packages=(
-  g++ make cmake ninja-build pkg-config # compiler and build
-  python3                               # the icon build step
-  libpng-dev libgif-dev                 # screen pictures and animations
-  libsdl2-dev libx11-dev                # the window; its keys are watched on the X connection
+  g++ make cmake ninja-build pkg-config        # compiler and build
+  python3                                      # the icon build step
+  libpng-dev libgif-dev                        # screen pictures and animations
+  libavformat-dev libavcodec-dev libavutil-dev # videos (FFmpeg)
+  libsdl2-dev libx11-dev                       # the window; its keys are watched on X
 )
 test_packages=(
   clang-format clang-tidy shellcheck # lint (layout, names, scripts) and the layer table
   libgtest-dev libbenchmark-dev      # tests and benchmarks
+  libswscale-dev                     # reading videos back in the tests
   xvfb xdotool x11-apps              # real-window tests: X server, key presses, screenshots
   x11-utils                          # xkill: another client closes the window's connection
   clang libclang-rt-14-dev           # fuzzing: libFuzzer and the sanitizer runtimes for clang

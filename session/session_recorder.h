@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   static std::unique_ptr<SessionRecorder> create(const std::string& path, bool overwrite,
                                                  KeySource& keys, std::string programName,
                                                  std::string& error);
+  // Hands each line, as it comes, to `sink`, which says whether it took it (the page keeps
+  // its session in memory); after a refusal nothing more is written.
+  using LineSink = std::function<bool(const std::string& lines)>;
+  SessionRecorder(KeySource& keys, LineSink sink);
   ~SessionRecorder() override;
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
@@ -42,15 +47,12 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   void afterPass(long pass) override;
 
  private:
-  SessionRecorder(int fd, const std::string& path, KeySource& keys, std::string programName);
   void record(const KeyEvent& event);
-  // Writes one or more whole lines; after a failure says why once and writes no more.
+  // Writes one or more whole lines; after a failure writes no more.
   void write(const std::string& lines);
 
-  int fd_;
-  std::string path_;
   KeySource& keys_;
-  std::string programName_;
+  LineSink sink_;
   KeyMoments moments_;
   // The pass whose key command is being carried out, between its key poll and its end.
   bool inKeyCommand_ = false;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/temp_directory.h"
 #include "tools/atlas/atlas_rule.h"
@@ -149,7 +151,7 @@ TEST(AtlasOutput, ThePagesDataSaysWhatTheTableSays) {
     ASSERT_LT(index, rows.size());
     const Row& row = rows[index++];
     const std::vector<std::string> values = pageValues(line);
-    ASSERT_EQ(values.size(), 8u) << line;
+    ASSERT_EQ(values.size(), 11u) << line;
     EXPECT_EQ(values[0], row["rule"]);
     EXPECT_EQ(values[1], row["class"]) << row["rule"];
     EXPECT_EQ(values[2], row["period"]) << row["rule"];
@@ -162,9 +164,41 @@ TEST(AtlasOutput, ThePagesDataSaysWhatTheTableSays) {
     EXPECT_EQ(values[5], row["colours"]) << row["rule"];
     EXPECT_EQ(values[6], row["hand_keys"]) << row["rule"];
     EXPECT_EQ(values[7], row["replay_command"]) << row["rule"];
+    EXPECT_EQ(values[8], row["transient"].empty() ? "null" : row["transient"]) << row["rule"];
+    // Both curves: base64 of one point per sweep, as the run has fewer than 200 sweeps.
+    EXPECT_EQ(values[9].size(), 136u) << row["rule"];
+    EXPECT_EQ(values[10].size(), 136u) << row["rule"];
   }
   EXPECT_EQ(line, "]};");
   EXPECT_EQ(index, rows.size());
+}
+
+// series.bin by its documented layout: its header, and every rule's counts after the last
+// sweep are the table's shares of that rule.
+TEST(AtlasOutput, TheSeriesFileEndsEachRuleWithTheTablesShares) {
+  const std::vector<Row> rows = readTable(kAtlas / "atlas.csv");
+  ASSERT_EQ(rows.size(), 4096u);
+  constexpr long kSweeps = 100;
+  const std::string bytes = ruitvlk::testing::readFile(kAtlas / "series.bin");
+  ASSERT_EQ(bytes.size(), 16 + 4096 * kSweeps * 4);
+  auto little = [&bytes](std::size_t at, int size) {
+    unsigned long value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+      value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    }
+    return value;
+  };
+  EXPECT_EQ(bytes.substr(0, 8), "RVSERIE1");
+  EXPECT_EQ(little(8, 4), 4096u);
+  EXPECT_EQ(little(12, 4), static_cast<unsigned long>(kSweeps));
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    const std::size_t last = 16 + 4 * (index * kSweeps + kSweeps - 1);
+    char share[16];
+    std::snprintf(share, sizeof share, "%.4f", static_cast<double>(little(last, 2)) / 10000.0);
+    ASSERT_EQ(share, rows[index]["live_share"]) << rows[index]["rule"];
+    std::snprintf(share, sizeof share, "%.4f", static_cast<double>(little(last + 2, 2)) / 10000.0);
+    ASSERT_EQ(share, rows[index]["changed_share"]) << rows[index]["rule"];
+  }
 }
 
 // Runs the row's replay command in `dir`, with the replay tool that the build made.

@@ -1,15 +1,15 @@
-// The fast grid drawings against the plain box-by-box fill: the same screens for random grids
-// and for grids that a sweep moves on, and the same screen when a break stops a drawing at any
-// box, over a screen that already shows another grid; the drawing that paints only changed
-// boxes also when it leaves whole stretches alone.
+// The program's grid drawing against the plain box-by-box fill: the same screens for random
+// grids and for grids that a sweep moves on, and the same screen when a break stops a drawing
+// at any box, over a screen that already shows another grid, whichever painter the drawing
+// takes.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/ring_sweep.h"
-#include "program/grid_drawing.h"
 #include "program/grid_on_screen.h"
 #include "runs/headless_console.h"
 #include "tests/reference/reference_drawing.h"
@@ -64,14 +64,15 @@ class GridScreens : public ::testing::Test {
   std::mt19937 randomNumbers_{99};
 };
 
-TEST_F(GridScreens, TheGridWindowsBoxesAllFitTheFixedStores) {
-  EXPECT_TRUE(layout_.fitsFixedStores());
+TEST_F(GridScreens, TheGridWindowsBoxesShareTheirEdges) {
+  EXPECT_TRUE(layout_.sharesEdges());
 }
 
 TEST_F(GridScreens, SameScreensAsTheReferenceForRandomGrids) {
+  GridOnScreen shown(console_->screen(), layout_);
   for (int i = 0; i < 20; ++i) {
     const CellGrid grid = randomGrid();
-    drawGrid(*console_, layout_, grid, [](int) {});
+    shown.draw(*console_, grid, [](int, auto&&) {});
     reference::referenceDrawGrid(reference_, grid, [](int) {});
     ASSERT_TRUE(sameScreens()) << "grid " << i;
   }
@@ -88,19 +89,20 @@ TEST_F(GridScreens, ABreakAtAnyBoxLeavesTheBoxesDrawnSoFar) {
   for (const int breakAt : {0, 1, 3, 4, 5, 13, 5001, 7777, kInnerCellCount - 1}) {
     console_->clearScreen();
     reference_.clear();
-    drawGrid(*console_, layout_, previous, [](int) {});
+    GridOnScreen shown(console_->screen(), layout_);
+    shown.draw(*console_, previous, [](int, auto&&) {});
     reference::referenceDrawGrid(reference_, previous, [](int) {});
 
     int box = 0;
     const Console::StepCheck check = console_->stepCheck();
-    EXPECT_THROW(drawGrid(*console_, layout_, next,
-                          [&](int place) {
-                            EXPECT_EQ(place, box);
-                            if (box++ == breakAt) {
-                              breakRequest_.set();
-                            }
-                            check();
-                          }),
+    EXPECT_THROW(shown.draw(*console_, next,
+                            [&](int place, auto&& restore) {
+                              EXPECT_EQ(place, box);
+                              if (box++ == breakAt) {
+                                breakRequest_.set();
+                              }
+                              check(restore);
+                            }),
                  ProgramEnd);
     EXPECT_THROW(reference::referenceDrawGrid(reference_, next,
                                               [&](int i) {
@@ -261,21 +263,71 @@ TEST_F(GridScreens, ABreakWhilePaintingOnlyChangedBoxesLeavesTheReferencesScreen
   }
 }
 
-TEST_F(GridScreens, AnyOtherWindowIsDrawnBoxByBoxThroughFillBox) {
+// The console's own check, each repaint that it asks for counted: the second build never acts
+// on a step, so it must never ask for one.
+struct CountingRestores {
+  Console::StepCheck check;
+  int* restores;
+
+  bool due() const { return check.due(); }
+  template <class Restore>
+  void operator()(int box, Restore&& restore) const {
+    check(box, [&] {
+      ++*restores;
+      restore();
+    });
+  }
+};
+
+// A break pending all through the drawing in the second build, which does not stop at boxes:
+// the drawing runs to its end, on the changed-boxes path and on the line-by-line one, leaves the
+// plain drawing's screen, repaints nothing on the way, and leaves the request to the next
+// panel text or key take.
+TEST_F(GridScreens, ABreakPendingInTheSecondBuildLeavesTheDrawingWhole) {
+  HeadlessConsole secondBuild({2});
+  Console& second = secondBuild.console();
+  BreakRequest& secondBreak = secondBuild.breakRequest();
+  second.setGraphicsMode();
+  const GridLayout layout = setGridWindow(second);
+  for (const int changedCells : {40, kInnerCellCount}) {
+    std::vector<CellGrid> grids = sweptGrids(randomNumbers_, 2);
+    if (changedCells < kInnerCellCount) {
+      grids[1] = grids[0];
+      for (int i = 0; i < changedCells; ++i) {
+        grids[1].at(std::uniform_int_distribution<int>(1, 100)(randomNumbers_),
+                    std::uniform_int_distribution<int>(1, 100)(randomNumbers_)) =
+            static_cast<std::int16_t>(std::uniform_int_distribution<int>(0, 15)(randomNumbers_));
+      }
+    } else {
+      grids[1] = randomGrid();
+    }
+    second.clearScreen();
+    reference_.clear();
+    GridOnScreen shown(second.screen(), layout);
+    // Drawn often enough that the next drawing looks for its changes.
+    for (int i = 0; i <= GridOnScreen::kLookEvery; ++i) {
+      shown.draw(second, grids[0], [](int, auto&&) {});
+    }
+    reference::referenceDrawGrid(reference_, grids[0], [](int) {});
+
+    secondBreak.set();
+    int restores = 0;
+    shown.draw(second, grids[1], CountingRestores{second.stepCheck(), &restores});
+    reference::referenceDrawGrid(reference_, grids[1], [](int) {});
+    const Framebuffer& drawn = second.screen().framebuffer();
+    EXPECT_TRUE(drawn.pixels == reference_.framebuffer().pixels) << changedCells << " changes";
+    EXPECT_EQ(restores, 0) << changedCells << " changes";
+    EXPECT_TRUE(secondBreak.pending());
+    secondBreak.clear();
+  }
+}
+
+TEST_F(GridScreens, AWindowWhoseBoxesDoNotShareEdgesIsRefused) {
   // Boxes of about 9 by 7 pixels, many of them partly or wholly off the screen.
   ASSERT_TRUE(console_->setWindow(20, 80, 90, 10));
-  ASSERT_TRUE(reference_.setWindow(20, 80, 90, 10));
   const GridLayout other(console_->screen().window());
-  EXPECT_FALSE(other.fitsFixedStores());
-  GridOnScreen shown(console_->screen(), other);
-  for (int i = 0; i < 2; ++i) {
-    const CellGrid grid = randomGrid();
-    drawGrid(*console_, other, grid, [](int) {});
-    reference::referenceDrawGrid(reference_, grid, [](int) {});
-    EXPECT_TRUE(sameScreens());
-    shown.draw(*console_, grid, [](int, auto&&) {});
-    EXPECT_TRUE(sameScreens());
-  }
+  EXPECT_FALSE(other.sharesEdges());
+  EXPECT_THROW(GridOnScreen(console_->screen(), other), std::invalid_argument);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "tests/support/png_reader.h"
 #include "tests/support/replay_fixture.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/tool_run.h"
 
 namespace {
 
@@ -33,20 +33,11 @@ using ruitvlk::window_test::ChildProcess;
 using ruitvlk::window_test::currentEnvironment;
 using namespace std::chrono_literals;
 
-struct ToolRun {
-  int status;
-  std::string stderrText;
-};
+using ruitvlk::testing::ToolRun;
 
-// Runs the tool with the given arguments (already shell-quoted where needed) through the
-// shell; -1 when it does not end within a minute.
+// Runs the tool with the given arguments (already shell-quoted where needed).
 ToolRun replay(const std::string& arguments) {
-  const auto run = ruitvlk::window_test::runCommand(
-      {"/bin/sh", "-c", std::string(RUITVLK_REPLAY) + " " + arguments}, currentEnvironment(), 60s);
-  if (!run) {
-    return {-1, "still running after a minute"};
-  }
-  return {run->status, run->errors};
+  return ruitvlk::testing::runTool(std::string(RUITVLK_REPLAY) + " " + arguments);
 }
 
 using ruitvlk::testing::readFile;
@@ -77,6 +68,13 @@ TEST_F(ReplayCli, BadArgumentsGetOneLineStatusTwoAndWriteNothing) {
       "--every 2x",
       "--delay 0",
       "--delay 65536",
+      "--video /nonexistent-dir/x.mp4",
+      "--video x.avi",
+      "--video-form avi --video x.mp4",
+      "--fps 0",
+      "--fps 241",
+      "--scale 0",
+      "--scale 9",
       "--session /nonexistent-dir/session.txt",
       "--cases /nonexistent-dir/cases.png",
   };
@@ -117,8 +115,9 @@ TEST_F(ReplayCli, AnOutputThatFailsLateLeavesNoOtherOutputBehind) {
   // The state file's place passes the check made before the run but cannot be written.
   const fs::path grid = dir_ / "grid.txt";
   const fs::path gif = dir_ / "run.gif";
+  const fs::path video = dir_ / "run.mkv";
   const ToolRun run = replay("--passes 5 --grid " + grid.string() + " --gif " + gif.string() +
-                             " --state /proc/self/stat");
+                             " --video " + video.string() + " --state /proc/self/stat");
   EXPECT_EQ(run.status, 2) << run.stderrText;
   EXPECT_FALSE(fs::exists(grid));
   EXPECT_TRUE(fs::is_empty(dir_));
@@ -311,6 +310,7 @@ TEST_F(ReplayCli, TwoOutputsNamingOneFileAreRefusedBeforeAnythingRuns) {
        "--screen and --cases both name " + (dir_ / "." / "same.png").string()},
       {"--grid " + dotted + " --gif " + same, "--grid and --gif both name " + same},
       {"--state " + linked + " --screen " + same, "--screen and --state both name " + linked},
+      {"--video " + dotted + " --gif " + same, "--gif and --video both name " + dotted},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -324,29 +324,36 @@ TEST_F(ReplayCli, TwoOutputsNamingOneFileAreRefusedBeforeAnythingRuns) {
   }
 }
 
-// Ctrl+C or SIGTERM during a long run: the earlier files stay, nothing half written is left.
+// Ctrl+C or SIGTERM during a long run: the earlier files stay, nothing half written is left,
+// neither of the GIF nor of the video.
 TEST_F(ReplayCli, AStopSignalLeavesEveryOutputAsItWas) {
   const fs::path gif = dir_ / "long.gif";
+  const fs::path video = dir_ / "long.mkv";
   const fs::path state = dir_ / "state.json";
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     std::ofstream(gif) << "earlier animation";
-    ChildProcess child(
-        {RUITVLK_REPLAY, "--passes", "100000000", "--gif", gif.string(), "--state", state.string()},
-        currentEnvironment());
-    // Stopped once frames are going to the staged animation.
+    std::ofstream(video) << "earlier video";
+    ChildProcess child({RUITVLK_REPLAY, "--passes", "100000000", "--gif", gif.string(), "--video",
+                        video.string(), "--state", state.string()},
+                       currentEnvironment());
+    // Stopped once frames are going to both staged animations.
     const fs::path partial = dir_ / "long.gif.partial";
-    while (!(fs::exists(partial) && fs::file_size(partial) > 10'000) && child.running()) {
+    const fs::path partialVideo = dir_ / "long.mkv.partial";
+    while (!(fs::exists(partial) && fs::file_size(partial) > 10'000 && fs::exists(partialVideo) &&
+             fs::file_size(partialVideo) > 10'000) &&
+           child.running()) {
       std::this_thread::sleep_for(10ms);
     }
     child.sendSignal(signal);
     ASSERT_TRUE(child.waitForExit(60s));
     EXPECT_EQ(child.exitStatus(), 130);
     EXPECT_EQ(child.errors(), "ruitvlk-replay: stopped; " + state.string() + ", " + gif.string() +
-                                  " are as they were\n");
+                                  ", " + video.string() + " are as they were\n");
     EXPECT_EQ(readFile(gif), "earlier animation");
+    EXPECT_EQ(readFile(video), "earlier video");
     EXPECT_FALSE(fs::exists(state));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
   }
 }
 

@@ -10,10 +10,10 @@
 #include "command_line/option_table.h"
 #include "command_line/stop_signals.h"
 #include "console/standard_streams.h"
-#include "pictures/gif_writer.h"
 #include "runs/replay_run.h"
 #include "session/session_file.h"
 #include "tools/replay/replay_output.h"
+#include "tools/replay/run_animations.h"
 
 namespace {
 
@@ -80,33 +80,22 @@ int main(int argc, char** argv) {
     return refuse(*reason);
   }
   // From here a stop signal ends the run early and removes whatever is half written; the
-  // staged GIF goes with its writer.
+  // staged GIF and video go with their writers.
   std::atomic<bool> stop{false};
   const StopSignals signals(stop);
 
-  std::string gifError;
-  std::unique_ptr<GifAnimation> gif;
-  if (!options.gifPath.empty()) {
-    gif = GifAnimation::create(options.gifPath, options.gifDelay, gifError);
-    if (!gif) {
-      return refuse(gifError);
-    }
-  }
   // Frames are written as the run goes, so that a long animation needs no more memory than a
-  // short one. After a failed frame the run goes on, but nothing is written at the end.
-  KeyPollWatcher watcher;
-  if (gif) {
-    watcher = [&](long pass, const AutomatonState&, const Framebuffer& screen) {
-      if ((pass - 1) % options.gifEvery == 0 && gifError.empty()) {
-        gif->addFrame(screen, gifError);
-      }
-    };
+  // short one.
+  std::unique_ptr<RunAnimations> animations;
+  if (auto refused = RunAnimations::open(options, animations)) {
+    return refuse(*refused);
   }
   RunExtras extras;
-  extras.watcher = watcher;
+  extras.watcher = animations->watcher();
   extras.stop = &stop;
   const ReplayResult result = runReplay(options, extras);
   if (result.stopped) {
+    animations.reset();  // clears the progress line and removes the staged files
     return stopped(outputs);
   }
   if (options.timing) {
@@ -116,11 +105,8 @@ int main(int argc, char** argv) {
   }
   compareWithRecording(options, result);
   std::vector<FinishedFile> finished;
-  if (gif) {
-    if (!gifError.empty() || !gif->finish(gifError)) {
-      return refuse(gifError);
-    }
-    finished.push_back({gif->partialPath(), options.gifPath});
+  if (auto error = animations->finish(finished)) {
+    return refuse(*error);
   }
   // An output that cannot be written is a bad path, found late: same status, nothing written.
   // A stop that comes once the files are being moved into place is too late: they are written.

@@ -54,7 +54,7 @@ std::vector<OutputFile> outputFiles(const ReplayOptions& options) {
   for (const OutputFile& output :
        {OutputFile{"--screen", options.screenPath}, OutputFile{"--grid", options.gridPath},
         OutputFile{"--state", options.statePath}, OutputFile{"--gif", options.gifPath},
-        OutputFile{"--cases", options.casesPath}}) {
+        OutputFile{"--video", options.videoPath}, OutputFile{"--cases", options.casesPath}}) {
     if (!output.path.empty()) {
       outputs.push_back(output);
     }
