@@ -65,11 +65,18 @@ def uninstall_problems(source_dir, prefix, installed):
     left = sorted(os.path.relpath(os.path.join(directory, name), prefix)
                   for directory, folders, files in os.walk(prefix) for name in folders + files)
     # What stays: the other program's file and folder, and the shared folders above them
-    # and above the installed files, which other programs use too.
-    expected = sorted(["bin", "bin/another-program", "share", "share/another-program",
-                       "share/applications", "share/doc", "share/icons",
-                       "share/icons/hicolor", "share/man", "share/man/man6",
-                       "share/metainfo"])
+    # and above the installed files (bin/, share/man/man6/, ...), which other programs use too.
+    shared = {"bin", "sbin", "lib", "include", "share", "share/man", "share/man/man1",
+              "share/man/man5", "share/man/man6", "share/applications", "share/icons",
+              "share/icons/hicolor", "share/metainfo", "share/doc", "share/pixmaps"}
+    above = set()
+    for name in installed:
+        folder = os.path.dirname(name)
+        while folder:
+            above.add(folder)
+            folder = os.path.dirname(folder)
+    expected = sorted({"bin", "bin/another-program", "share", "share/another-program"}
+                      | (above & shared))
     if left != expected:
         return ["after uninstall: " + " ".join(sorted(set(left) - set(expected)) or "-")
                 + " left over; " + " ".join(sorted(set(expected) - set(left)) or "-")
