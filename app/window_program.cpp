@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/resumed_session.h"
+#include "builds/build_parts.h"
+#include "builds/start_up_clock.h"
 #include "command_line/option_table.h"
 #include "console/console.h"
 #include "console/standard_streams.h"
@@ -191,7 +193,7 @@ class WindowObserver final : public CycleObserver {
 
 // The session as the time line replays it: the build, what its start-up reads, whether on a
 // terminal.
-replay::ReplayOptions timelineSession(const WindowBuild& build, std::int64_t microseconds,
+replay::ReplayOptions timelineSession(const BuildParts& build, std::int64_t microseconds,
                                       bool terminal) {
   replay::ReplayOptions session;
   session.build = build.number;
@@ -202,7 +204,10 @@ replay::ReplayOptions timelineSession(const WindowBuild& build, std::int64_t mic
 
 }  // namespace
 
-int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
+int runWindowProgram(int argc, char** argv, int buildNumber) {
+  // The one reading of the time of day seeds the random source and goes into a recording.
+  StartUpClock clock;
+  const BuildParts build = makeBuild(buildNumber, {[&clock] { return clock.microseconds(); }, {}});
   prepareStandardStreams();
   const auto parsed = handleCommandLine(argc, argv, build.programName);
   if (const int* status = std::get_if<int>(&parsed)) {
@@ -252,7 +257,7 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
       std::fprintf(stderr, "%s: %s\n", build.programName, error.c_str());
       return 2;
     }
-    const std::int64_t microseconds = build.clock.microseconds();
+    const std::int64_t microseconds = clock.microseconds();
     recorder->start(build.number, microseconds, terminal);
     timelineOwned =
         std::make_unique<replay::SessionTimeline>(timelineSession(build, microseconds, terminal));
@@ -266,18 +271,18 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
                 [&display](const std::string& detail) { display->showTitle(detail); },
                 [&display](std::optional<int> rate) { display->holdToRate(rate); }},
                Pace(options.rate));
-  Console console({*display, *recorder, build.random, breakRequest, build.breakPolicy,
+  Console console({*display, *recorder, *build.random, breakRequest, build.breakPolicy,
                    /*redirected=*/!terminal});
   windowKeys.takeTimeKeys([&] { held.keyInPause(console.screen().framebuffer()); });
   AutomatonState state;
-  WindowObserver observer(held, *recorder, timeline, console, state, build.random, breakRequest);
+  WindowObserver observer(held, *recorder, timeline, console, state, *build.random, breakRequest);
   // The run goes on from an earlier key poll, as if it had been there all along, and the
   // file becomes the session up to there.
   std::optional<replay::ResumePoint> from;
   auto goOnFrom = [&](replay::ResumePoint point) {
     from = std::move(point);
     state = from->state;
-    build.random.setGeneratorState(from->random);
+    build.random->setGeneratorState(from->random);
     console.keyboardQueue().clear();
     for (const KeyValue& key : from->queued) {
       console.keyboardQueue().push(key);

@@ -1,6 +1,6 @@
 #include "bench/bench_setup.h"
 
-#include "builds/break_policies.h"
+#include "builds/first_build_random.h"
 #include "engine/random_seeding.h"
 #include "engine/ring_sweep.h"
 
@@ -13,13 +13,11 @@ constexpr int kWarmUpSweeps = 300;
 }  // namespace
 
 BenchConsole::BenchConsole()
-    : random_([] { return kNoon; }),
-      console_(std::make_unique<Console>(ConsoleParts{display_, keys_, random_, breakRequest_,
-                                                      kFirstBuildBreakPolicy,
-                                                      /*redirected=*/true})) {
-  console_->seedFromClock();
-  console_->setGraphicsMode();
-  layout_ = setGridWindow(*console_);
+    : headless_(
+          std::make_unique<HeadlessConsole>(HeadlessConsole::Setup{1, fixedTimeOfDay(kNoon)})) {
+  console().seedFromClock();
+  console().setGraphicsMode();
+  layout_ = setGridWindow(console());
 }
 
 AutomatonState realisticState(char geval) {

@@ -4,11 +4,10 @@
 
 #include <memory>
 
-#include "builds/first_build_random.h"
 #include "console/console.h"
-#include "console/headless_backend.h"
 #include "engine/automaton_state.h"
 #include "program/grid_drawing.h"
+#include "runs/headless_console.h"
 
 namespace ruitvlk::bench {
 
@@ -16,15 +15,11 @@ namespace ruitvlk::bench {
 class BenchConsole {
  public:
   BenchConsole();
-  Console& console() { return *console_; }
+  Console& console() { return headless_->console(); }
   const GridLayout& layout() const { return layout_; }
 
  private:
-  HeadlessDisplay display_;
-  ScriptedKeySource keys_;
-  FirstBuildRandom random_;
-  BreakRequest breakRequest_;
-  std::unique_ptr<Console> console_;
+  std::unique_ptr<HeadlessConsole> headless_;
   GridLayout layout_;
 };
 

@@ -73,8 +73,9 @@ void runCost(long passes) {
       "run, %ld passes: plain %.0f passes/s, feeding the time line %.0f passes/s "
       "(%zu points; each turn's time %+.1f %% of the plain one's, median); a catch-up "
       "(unshown) %.0f passes/s\n",
-      passes, passes / median(plain), passes / median(fed), points, 100 * (median(ratio) - 1),
-      passes / median(catchUp));
+      passes, static_cast<double>(passes) / median(plain),
+      static_cast<double>(passes) / median(fed), points, 100 * (median(ratio) - 1),
+      static_cast<double>(passes) / median(catchUp));
 }
 
 struct Jumps {
@@ -137,7 +138,7 @@ void memory(bool allOn) {
       most_ = std::max(most_, store_.bytes());
       if (point.at.pass % hour_ == 0) {
         std::printf("  after %ld h: %.1f MB in %zu points\n", point.at.pass / hour_,
-                    store_.bytes() / 1e6, store_.count());
+                    static_cast<double>(store_.bytes()) / 1e6, store_.count());
       }
     }
     std::size_t most() const { return most_; }
@@ -155,7 +156,8 @@ void memory(bool allOn) {
               allOn ? "every table entry On (4 bits a cell)" : "the default rule (2 bits a cell)");
   runReplay(options, extras);
   std::printf("  at most %.1f MB (budget %.1f MB); gaps now %.2f s recent, %.1f s older\n",
-              feeder.most() / 1e6, spacing.budgetBytes / 1e6, store.recentGap(), store.olderGap());
+              static_cast<double>(feeder.most()) / 1e6,
+              static_cast<double>(spacing.budgetBytes) / 1e6, store.recentGap(), store.olderGap());
 }
 
 }  // namespace

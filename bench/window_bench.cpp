@@ -18,12 +18,11 @@
 #include <thread>
 #include <utility>
 
-#include "builds/break_policies.h"
-#include "builds/first_build_random.h"
+#include "builds/build_parts.h"
 #include "console/console.h"
-#include "console/headless_backend.h"
 #include "engine/automaton_state.h"
 #include "program/program_cycle.h"
+#include "runs/headless_console.h"
 #include "window/sdl/sdl_display.h"
 #include "window/sdl/sdl_keys.h"
 #include "window/signals.h"
@@ -121,9 +120,9 @@ double share(Clock::duration part, double seconds) {
 }
 
 double milliseconds(const TimeTally& tally) {
-  return tally.count == 0
-             ? 0
-             : std::chrono::duration<double, std::milli>(tally.time).count() / tally.count;
+  return tally.count == 0 ? 0
+                          : std::chrono::duration<double, std::milli>(tally.time).count() /
+                                static_cast<double>(tally.count);
 }
 
 // Threads that this one starts from now on keep to the same processor.
@@ -171,11 +170,8 @@ class Turns {
 // The headless cycle, in the turns that the window's cycle leaves it, until the benchmark is
 // over. Returns what its slices measured.
 Measured runHeadless(Turns& turns) {
-  HeadlessDisplay display;
-  ScriptedKeySource noKeys;
-  FirstBuildRandom random(noon);
-  BreakRequest breakRequest;
-  Console console({display, noKeys, random, breakRequest, kFirstBuildBreakPolicy, true});
+  HeadlessConsole headless({1, {noon, {}}});
+  Console& console = headless.console();
   SlicedRun slices(console, Clock::duration::max(), [&] {
     turns.handOver(Turns::Side::Headless);
     if (turns.over()) {
@@ -203,8 +199,8 @@ int benchmark(Clock::duration length) {
   // fast; the presenter and the key source's watch, started already, are free to run
   // elsewhere.
   keepToThisProcessor();
-  FirstBuildRandom random(noon);
-  Console console({*display, keys, random, breakRequest, kFirstBuildBreakPolicy, true});
+  const BuildParts build = makeBuild(1, {noon, {}});
+  Console console(build.consoleParts(*display, keys, breakRequest, true));
   Turns turns;
   Measured headless;
   std::thread headlessThread([&] { headless = runHeadless(turns); });
@@ -230,13 +226,13 @@ int benchmark(Clock::duration length) {
   std::printf("headless: %.0f passes/s\n", headless.passesPerSecond());
   std::printf("ratio:    %.3f\n", window.measured().passesPerSecond() / headless.passesPerSecond());
   std::printf("presents: %.1f per second, %.3f ms each on the presenter's thread\n",
-              presents.count / seconds, milliseconds(presents));
+              static_cast<double>(presents.count) / seconds, milliseconds(presents));
   std::printf("handoffs: %.1f per second, %.4f ms each on the cycle's thread\n",
-              handoffs.count / seconds, milliseconds(handoffs));
+              static_cast<double>(handoffs.count) / seconds, milliseconds(handoffs));
   std::printf("events:   %.0f looks per second, %.0f ns each on the cycle's thread\n",
-              calls.count / seconds, 1e6 * milliseconds(calls));
+              static_cast<double>(calls.count) / seconds, 1e6 * milliseconds(calls));
   std::printf("pumps:    %.0f per second, %.4f ms each on the cycle's thread\n",
-              pumps.count / seconds, milliseconds(pumps));
+              static_cast<double>(pumps.count) / seconds, milliseconds(pumps));
   std::printf("share:    %.2f %% handing off + %.2f %% events = %.2f %% of the cycle's time\n",
               handoffShare, eventShare, handoffShare + eventShare);
   return 0;

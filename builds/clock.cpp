@@ -16,9 +16,9 @@ __extension__ using Uint128 = unsigned __int128;
 int bitLength(Uint128 value) {
   const auto high = static_cast<std::uint64_t>(value >> 64);
   if (high != 0) {
-    return 64 + std::bit_width(high);
+    return 64 + static_cast<int>(std::bit_width(high));
   }
-  return std::bit_width(static_cast<std::uint64_t>(value));
+  return static_cast<int>(std::bit_width(static_cast<std::uint64_t>(value)));
 }
 
 // value ~ mantissa * 2^dropped with mantissa < 2^bits, rounded to nearest, ties to even.
@@ -60,7 +60,8 @@ std::int64_t localMicrosecondsSinceMidnight() {
   using std::chrono::seconds;
   const auto now = std::chrono::system_clock::now();
   const auto sinceEpoch = duration_cast<microseconds>(now.time_since_epoch());
-  const std::time_t wholeSeconds = duration_cast<seconds>(sinceEpoch).count();
+  // The browser build's time_t has 32 bits (until 2038); elsewhere it has 64.
+  const auto wholeSeconds = static_cast<std::time_t>(duration_cast<seconds>(sinceEpoch).count());
   const auto fraction = sinceEpoch - duration_cast<microseconds>(seconds{wholeSeconds});
   std::tm local{};
   localtime_r(&wholeSeconds, &local);
@@ -85,7 +86,7 @@ ExtendedReal secondBuildClock(std::uint32_t ticks) {
   if (product.mantissa == 0) {
     return {};
   }
-  const int normalise = 64 - std::bit_width(product.mantissa);
+  const int normalise = 64 - static_cast<int>(std::bit_width(product.mantissa));
   return {product.mantissa << normalise, kTickExponent + product.dropped - normalise};
 }
 

@@ -13,18 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "builds/break_policies.h"
 #include "builds/clock.h"
-#include "builds/first_build_random.h"
-#include "builds/second_build_random.h"
 #include "console/console.h"
-#include "console/headless_backend.h"
 #include "engine/automaton_state.h"
 #include "fuzz/fuzz_bytes.h"
 #include "fuzz/fuzz_checks.h"
 #include "program/control_panel.h"
 #include "program/grid_window.h"
 #include "program/program_cycle.h"
+#include "runs/headless_console.h"
 #include "runs/replay_keys.h"
 #include "session/key_tokens.h"
 
@@ -151,7 +148,7 @@ class InvariantChecks final : public CycleObserver {
         state_(state),
         keys_(keys),
         run_(run),
-        expectedPanel_({display_, noKeys_, noRandom_, noBreak_, kFirstBuildBreakPolicy, true}) {}
+        expectedPanel_(headlessPanel_.console()) {}
 
   void beforeKeyPoll(long pass) override {
     pass_ = pass;
@@ -269,11 +266,8 @@ class InvariantChecks final : public CycleObserver {
   const AutomatonState& state_;
   UnendingKeys& keys_;
   const FuzzRun& run_;
-  HeadlessDisplay display_;
-  ScriptedKeySource noKeys_;
-  FirstBuildRandom noRandom_{[] { return std::int64_t{0}; }};
-  BreakRequest noBreak_;
-  Console expectedPanel_;
+  HeadlessConsole headlessPanel_;
+  Console& expectedPanel_;
   long pass_ = 0;
   long sweeps_ = 0;
   long sweepsAtLastPass_ = 0;
@@ -289,15 +283,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const FuzzRun run = decode(bytes);
   const std::int64_t microseconds = std::int64_t{run.clock % kHundredthsPerDay} * 10'000;
   const std::uint32_t ticks = run.clock % kTicksPerDay;
-  FirstBuildRandom firstRandom([microseconds] { return microseconds; });
-  SecondBuildRandom secondRandom([ticks] { return ticks; });
-  HeadlessDisplay display;
   UnendingKeys keys(run.keys);
-  BreakRequest breakRequest;
-  Console console({display, keys,
-                   run.secondBuild ? static_cast<RandomSource&>(secondRandom) : firstRandom,
-                   breakRequest, run.secondBuild ? kSecondBuildBreakPolicy : kFirstBuildBreakPolicy,
-                   run.redirected});
+  HeadlessConsole headless({run.secondBuild ? 2 : 1, fixedTimeOfDay(microseconds, ticks),
+                            run.redirected, nullptr, &keys});
+  Console& console = headless.console();
   keys.watchQueueOf(console);
   AutomatonState state;
   InvariantChecks checks(console, state, keys, run);

@@ -64,10 +64,15 @@ GridOnScreen::GridOnScreen(const Screen& screen, const GridLayout& layout)
     const GridLayout::Span& rows = layout.rows(cell / kGridSize);
     const int left = (parts & P::kLeftEdge) != 0 ? 1 : 0;
     const int top = (parts & P::kTopEdge) != 0 ? 1 : 0;
+    // The masks say to the compiler what the static_assert and the box sizes guarantee: each
+    // value fits its bit-field.
     showing_[place] = {
-        static_cast<std::uint32_t>(rows.first + top * kScreenWidth + columns.first + left),
-        static_cast<std::uint32_t>(columns.count - left - ((parts & P::kRightEdge) != 0 ? 1 : 0)),
-        static_cast<std::uint32_t>(rows.count - top - ((parts & P::kBottomEdge) != 0 ? 1 : 0)),
+        static_cast<std::uint32_t>(rows.first + top * kScreenWidth + columns.first + left) &
+            0x7FFFFu,
+        static_cast<std::uint32_t>(columns.count - left - ((parts & P::kRightEdge) != 0 ? 1 : 0)) &
+            0xFu,
+        static_cast<std::uint32_t>(rows.count - top - ((parts & P::kBottomEdge) != 0 ? 1 : 0)) &
+            0xFu,
         parts >= P::kTopLeftCorner ? 1u : 0u};
   }
 }

@@ -2,12 +2,9 @@
 
 #include <chrono>
 
-#include "builds/break_policies.h"
 #include "builds/clock.h"
-#include "builds/first_build_random.h"
-#include "builds/second_build_random.h"
-#include "console/headless_backend.h"
 #include "program/program_cycle.h"
+#include "runs/headless_console.h"
 #include "runs/replay_keys.h"
 
 namespace ruitvlk::replay {
@@ -75,33 +72,26 @@ class ReplayObserver final : public CycleObserver {
 
 ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras) {
   const std::int64_t clock = options.clockMicroseconds.value_or(localMicrosecondsSinceMidnight());
-  const std::uint32_t ticks = options.ticks.value_or(ticksSinceMidnight(clock));
-  FirstBuildRandom firstRandom([clock] { return clock; });
-  SecondBuildRandom secondRandom([ticks] { return ticks; });
-  const bool first = options.build == 1;
-  RandomSource& random = first ? static_cast<RandomSource&>(firstRandom) : secondRandom;
-
-  HeadlessDisplay headless;
-  DisplayBackend& display = extras.display != nullptr ? *extras.display : headless;
   const ResumePoint* from = extras.from;
   ReplayKeySource keys(options.keys, from != nullptr ? from->keysTaken : 0);
-  BreakRequest breakRequest;
-  Console console({display, keys, random, breakRequest,
-                   first ? kFirstBuildBreakPolicy : kSecondBuildBreakPolicy, options.redirected});
+  HeadlessConsole headless({options.build, fixedTimeOfDay(clock, options.ticks), options.redirected,
+                            extras.display, &keys});
+  Console& console = headless.console();
   if (from == nullptr && options.interruptAfterPass == 0) {
-    breakRequest.set();
+    headless.breakRequest().set();
   }
 
   ReplayResult result;
   if (from != nullptr) {
     result.state = from->state;
     result.sweeps = from->at.sweeps;
-    random.setGeneratorState(from->random);
+    headless.random().setGeneratorState(from->random);
     for (const KeyValue& key : from->queued) {
       console.keyboardQueue().push(key);
     }
   }
-  ReplayObserver observer(options, keys, breakRequest, console, random, extras, result);
+  ReplayObserver observer(options, keys, headless.breakRequest(), console, headless.random(),
+                          extras, result);
   runToEnd(console, observer, extras.showing, result, from);
   return result;
 }

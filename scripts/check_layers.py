@@ -38,8 +38,8 @@ PROJECT = {
                      "tests/support"],
     "tests/window": CORE + ["program", "builds", "pictures", "window", "window/sdl", "session",
                             "runs", "tests/support"],
-    "bench": CORE + ["program", "builds", "tests/reference"],
-    "soak": CORE + ["program", "builds"],
+    "bench": CORE + ["program", "builds", "runs", "tests/reference"],
+    "soak": CORE + ["program", "builds", "runs"],
     "fuzz": CORE + ["program", "builds", "runs", "session"],
 }
 # Single files with more reach than their folder.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the project's own sources: their layout against .clang-format and their names (and a
 # few cheap fault checks) against .clang-tidy, the latter through BUILD_DIR's
-# compile_commands.json. Findings are listed; they fail the run when CI is set, as compiler
-# warnings fail the build there.
+# compile_commands.json; and every shell script with shellcheck. Findings are listed; they
+# fail the run when CI is set, as compiler warnings fail the build there.
 # Usage: scripts/lint.sh [BUILD_DIR]   (JOBS=n sets how many clang-tidy processes run at once)
 set -euo pipefail
 
@@ -11,7 +11,7 @@ build=$(cd "${1:-build}" && pwd)
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 cd "$root"
 
-for tool in clang-format clang-tidy; do
+for tool in clang-format clang-tidy shellcheck; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "lint: $tool is not installed (scripts/install-deps.sh installs it)" >&2
     exit 1
@@ -43,6 +43,16 @@ trap 'rm -f "$findings"' EXIT
 
 clang-format --dry-run "${sources[@]}" 2>&1 | grep -E '(warning|error):' >>"$findings" || true
 
+# The shell scripts: by their name, or by a shell on their first line (.ci/run).
+mapfile -t scripts < <(git ls-files | while IFS= read -r file; do
+  case ${file##*/} in
+    *.sh) echo "$file" ;;
+    *.*) ;;
+    *) head -n 1 "$file" 2>/dev/null | grep -qE '^#!.*\b(ba)?sh\b' && echo "$file" ;;
+  esac
+done)
+shellcheck --format=gcc "${scripts[@]}" >>"$findings" || true
+
 # A header's findings come once per unit that includes it: each is listed once. The compiler's
 # own warnings are the build's business (-Wno-everything), so that clang and gcc never differ
 # on them here.
@@ -58,7 +68,8 @@ fi
 
 count=$(grep -c . "$findings" || true)
 if [ "$count" -eq 0 ]; then
-  echo "lint: ${#sources[@]} files formatted, ${#units[@]} units named as .clang-tidy asks"
+  echo "lint: ${#sources[@]} files formatted, ${#units[@]} units named as .clang-tidy asks," \
+    "${#scripts[@]} shell scripts as shellcheck asks"
   exit 0
 fi
 sed "s|^$root/||" "$findings" >&2

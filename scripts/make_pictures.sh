@@ -19,3 +19,7 @@ mkdir -p "$out"
 "$replay" --clock 12:00:00.00 --passes 300 --cases "$out/cases.png"
 # The whole text font.
 "$build/ruitvlk-font-sheet" "$out/font.png"
+
+for picture in screenshot.png run.gif cases.png font.png; do
+  echo "wrote $out/$picture"
+done

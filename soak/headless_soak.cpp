@@ -7,12 +7,9 @@
 #include <cstring>
 #include <optional>
 
-#include "builds/break_policies.h"
-#include "builds/first_build_random.h"
-#include "console/console.h"
-#include "console/headless_backend.h"
 #include "engine/automaton_state.h"
 #include "program/program_cycle.h"
+#include "runs/headless_console.h"
 #include "soak/soak_observer.h"
 #include "soak/soak_report.h"
 
@@ -42,11 +39,9 @@ std::optional<KeyValue> minusThenPlus(long pass) {
 }
 
 bool runPhase(const Phase& phase, bool isShort) {
-  HeadlessDisplay display;
-  ScriptedKeySource keys;
-  BreakRequest breakRequest;
-  FirstBuildRandom random([] { return std::int64_t{0}; });
-  Console console({display, keys, random, breakRequest, kFirstBuildBreakPolicy, true});
+  HeadlessConsole headless;
+  Console& console = headless.console();
+  ScriptedKeySource& keys = headless.keys();
   AutomatonState state;
   SoakObserver observer(console, {isShort ? phase.shortPasses : phase.passes, {}}, phase.keyFor,
                         [&keys](KeyValue key) { keys.type(keyEvent(std::move(key))); });

@@ -11,8 +11,9 @@ void printSample(const char* when, const Sample& sample) {
   std::printf(
       "  %-5s %9.0f passes/s  peak RSS %7.1f MB  RSS %7.1f MB  heap %7.1f MB  %d files  %d "
       "threads\n",
-      when, sample.passesPerSecond, f.peakResidentKb / 1024.0, f.residentKb / 1024.0,
-      f.heapInUseKb / 1024.0, f.openFiles, f.threads);
+      when, sample.passesPerSecond, static_cast<double>(f.peakResidentKb) / 1024.0,
+      static_cast<double>(f.residentKb) / 1024.0, static_cast<double>(f.heapInUseKb) / 1024.0,
+      f.openFiles, f.threads);
 }
 
 }  // namespace

@@ -15,8 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "builds/break_policies.h"
-#include "builds/first_build_random.h"
+#include "builds/build_parts.h"
 #include "console/console.h"
 #include "engine/automaton_state.h"
 #include "program/program_cycle.h"
@@ -103,8 +102,8 @@ int soak(std::chrono::steady_clock::duration length) {
   QuitRequest quitRequest;
   const SignalHandlers signalHandlers(breakRequest, quitRequest);
   SdlKeySource keys(*display, breakRequest, quitRequest);
-  FirstBuildRandom random([] { return std::int64_t{12} * 3600 * 1'000'000; });
-  Console console({*display, keys, random, breakRequest, kFirstBuildBreakPolicy, true});
+  const BuildParts build = makeBuild(1, fixedTimeOfDay(std::int64_t{12} * 3600 * 1'000'000));
+  Console console(build.consoleParts(*display, keys, breakRequest, true));
   AutomatonState state;
   SoakObserver observer(
       console, {0, length}, [](long) { return std::optional<KeyValue>(); }, [](KeyValue) {});

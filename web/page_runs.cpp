@@ -2,10 +2,7 @@
 
 #include <memory>
 
-#include "builds/break_policies.h"
-#include "builds/clock.h"
-#include "builds/first_build_random.h"
-#include "builds/second_build_random.h"
+#include "builds/build_parts.h"
 #include "builds/start_up_clock.h"
 #include "console/console.h"
 #include "program/program_cycle.h"
@@ -38,10 +35,9 @@ class LiveObserver final : public CycleObserver {
 }  // namespace
 
 replay::ReplayResult runLive(int build, WebSession& session) {
+  // The one reading of the time of day seeds the random source and goes into the session.
   StartUpClock clock;
-  FirstBuildRandom firstRandom([&clock] { return clock.microseconds(); });
-  SecondBuildRandom secondRandom([&clock] { return ticksSinceMidnight(clock.microseconds()); });
-  const bool first = build == 1;
+  const BuildParts parts = makeBuild(build, {[&clock] { return clock.microseconds(); }, {}});
   WebDisplay display(session.frames());
   session.frames().startRun();
   session.pace().restart();
@@ -53,10 +49,8 @@ replay::ReplayResult runLive(int build, WebSession& session) {
   });
   // The page is the program's terminal: the first build's break asks for a key there.
   recorder.start(build, clock.microseconds(), /*terminal=*/true);
-  const auto console = std::make_unique<Console>(ConsoleParts{
-      display, recorder, first ? static_cast<RandomSource&>(firstRandom) : secondRandom,
-      session.breakRequest(), first ? kFirstBuildBreakPolicy : kSecondBuildBreakPolicy,
-      /*redirected=*/false});
+  const auto console = std::make_unique<Console>(
+      parts.consoleParts(display, recorder, session.breakRequest(), /*redirected=*/false));
   replay::ReplayResult result;
   LiveObserver observer(session.pace(), recorder, result);
   replay::runToEnd(*console, observer, Showing::Screen, result);

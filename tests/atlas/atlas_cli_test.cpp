@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/temp_directory.h"
 
 namespace {
 
@@ -30,15 +31,6 @@ CommandResult atlas(std::vector<std::string> arguments) {
 
 class AtlasCli : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("atlas-cli-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Everything in the test's directory, by name.
   std::vector<std::string> names() const {
     std::vector<std::string> found;
@@ -48,7 +40,8 @@ class AtlasCli : public ::testing::Test {
     std::sort(found.begin(), found.end());
     return found;
   }
-  fs::path dir_;
+  const ruitvlk::testing::TempDirectory temp_{"atlas-cli"};
+  const fs::path& dir_ = temp_.path();
 };
 
 TEST_F(AtlasCli, BadArgumentsGetOneLineStatusTwoAndWriteNothing) {

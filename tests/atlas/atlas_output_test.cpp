@@ -1,8 +1,8 @@
 // What a small atlas (100 sweeps per rule) holds: its table of rules, and thumbnails that are
 // cell for cell the grids that each rule's own replay command gives.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 #include "tests/support/png_reader.h"
+#include "tests/support/temp_directory.h"
 #include "tools/atlas/atlas_rule.h"
 
 namespace {
@@ -176,8 +179,7 @@ TEST(AtlasOutput, TheSeriesFileEndsEachRuleWithTheTablesShares) {
   const std::vector<Row> rows = readTable(kAtlas / "atlas.csv");
   ASSERT_EQ(rows.size(), 4096u);
   constexpr long kSweeps = 100;
-  std::ifstream in(kAtlas / "series.bin", std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = ruitvlk::testing::readFile(kAtlas / "series.bin");
   ASSERT_EQ(bytes.size(), 16 + 4096 * kSweeps * 4);
   auto little = [&bytes](std::size_t at, int size) {
     unsigned long value = 0;
@@ -192,9 +194,9 @@ TEST(AtlasOutput, TheSeriesFileEndsEachRuleWithTheTablesShares) {
   for (std::size_t index = 0; index < rows.size(); ++index) {
     const std::size_t last = 16 + 4 * (index * kSweeps + kSweeps - 1);
     char share[16];
-    std::snprintf(share, sizeof share, "%.4f", little(last, 2) / 10000.0);
+    std::snprintf(share, sizeof share, "%.4f", static_cast<double>(little(last, 2)) / 10000.0);
     ASSERT_EQ(share, rows[index]["live_share"]) << rows[index]["rule"];
-    std::snprintf(share, sizeof share, "%.4f", little(last + 2, 2) / 10000.0);
+    std::snprintf(share, sizeof share, "%.4f", static_cast<double>(little(last + 2, 2)) / 10000.0);
     ASSERT_EQ(share, rows[index]["changed_share"]) << rows[index]["rule"];
   }
 }
@@ -205,7 +207,9 @@ void runReplayCommand(const std::string& command, const fs::path& dir) {
   ASSERT_EQ(command.rfind(program, 0), 0u);
   const std::string line =
       "cd '" + dir.string() + "' && '" RUITVLK_REPLAY "'" + command.substr(program.size());
-  ASSERT_EQ(std::system(line.c_str()), 0) << line;
+  const auto run = ruitvlk::window_test::runCommand(
+      {"/bin/sh", "-c", line}, ruitvlk::window_test::currentEnvironment(), std::chrono::minutes(1));
+  ASSERT_TRUE(run && run->status == 0) << line << (run ? "\n" + run->errors : " still runs");
 }
 
 TEST(AtlasOutput, ASampleOfThumbnailsAreTheGridsOfTheirReplayCommands) {
@@ -222,8 +226,8 @@ TEST(AtlasOutput, ASampleOfThumbnailsAreTheGridsOfTheirReplayCommands) {
       sample.insert(index);
     }
   }
-  const fs::path dir = fs::temp_directory_path() / ("atlas-replays-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const ruitvlk::testing::TempDirectory temp("atlas-replays");
+  const fs::path& dir = temp.path();
   for (const std::size_t index : sample) {
     const Row& row = rows[index];
     const std::string name = row["rule"];
@@ -248,7 +252,6 @@ TEST(AtlasOutput, ASampleOfThumbnailsAreTheGridsOfTheirReplayCommands) {
     EXPECT_EQ(differences, 0) << name;
     EXPECT_TRUE(fs::exists(dir / (name + ".png"))) << name;
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,13 +8,10 @@
 #include <random>
 #include <string>
 
-#include "builds/break_policies.h"
-#include "builds/first_build_random.h"
-#include "builds/second_build_random.h"
-#include "console/headless_backend.h"
 #include "program/control_panel.h"
 #include "program/grid_drawing.h"
 #include "program/program_cycle.h"
+#include "runs/headless_console.h"
 #include "tests/reference/reference_drawing.h"
 #include "tests/reference/reference_sweep.h"
 
@@ -23,17 +20,12 @@ namespace {
 
 // A console that shows nothing and takes no keys, for the plain screen, with the grid window.
 struct PlainConsole {
-  PlainConsole()
-      : random([] { return 0; }),
-        console({display, keys, random, breakRequest, kFirstBuildBreakPolicy, true}) {
+  PlainConsole() {
     console.setGraphicsMode();
     setGridWindow(console);
   }
-  HeadlessDisplay display;
-  ScriptedKeySource keys;
-  FirstBuildRandom random;
-  BreakRequest breakRequest;
-  Console console;
+  HeadlessConsole headless;
+  Console& console = headless.console();
 };
 
 class PlainReenactment final : public CycleObserver {
@@ -98,14 +90,9 @@ class PlainReenactment final : public CycleObserver {
 };
 
 void runBesideThePlainReenactment(int build, unsigned seed) {
-  HeadlessDisplay display;
-  ScriptedKeySource keys;
-  FirstBuildRandom first([] { return 9LL * 3600 * 1000 * 1000; });
-  SecondBuildRandom second([] { return 123456u; });
-  BreakRequest breakRequest;
-  Console console({display, keys, build == 1 ? static_cast<RandomSource&>(first) : second,
-                   breakRequest, build == 1 ? kFirstBuildBreakPolicy : kSecondBuildBreakPolicy,
-                   /*redirected=*/true});
+  HeadlessConsole headless({build, fixedTimeOfDay(9LL * 3600 * 1000 * 1000, 123456u)});
+  Console& console = headless.console();
+  ScriptedKeySource& keys = headless.keys();
   AutomatonState state;
   const auto observer = std::make_unique<PlainReenactment>(console, state, keys, seed, 400);
   try {

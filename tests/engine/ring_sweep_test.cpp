@@ -114,7 +114,7 @@ CellGrid patternedGrid() {
   CellGrid grid;
   for (int y = 0; y < kGridSize; ++y) {
     for (int x = 0; x < kGridSize; ++x) {
-      grid.at(x, y) = ((x * 7 + y * 13) % 5 < 2) ? static_cast<std::int16_t>(1 + (x + y) % 11) : 0;
+      grid.at(x, y) = static_cast<std::int16_t>((x * 7 + y * 13) % 5 < 2 ? 1 + (x + y) % 11 : 0);
     }
   }
   return grid;

@@ -3,6 +3,8 @@
 the installed programs work from there on their own: no RUNPATH or RPATH, no path into the
 build or source tree, run from another directory with only the prefix on PATH; and the
 commands of the installed menu entry open the program's window (under a private Xvfb).
+Then `make uninstall`'s script, given the install's manifest, removes every installed file
+and the folders it leaves empty, and nothing of anyone else's.
 
 usage: installed_programs_test.py CMAKE BUILD_DIR SOURCE_DIR VERSION APP_ID [--sanitized]
                                   --programs PROGRAM...
@@ -41,6 +43,45 @@ def installed_files(root):
         for name in names:
             found.append(os.path.relpath(os.path.join(directory, name), root))
     return sorted(found)
+
+
+def uninstall_problems(source_dir, prefix, installed):
+    """Uninstalls the installed files through a manifest as `cmake --install` writes it (one
+    absolute path a line, the last without a line feed), beside a file of another program in
+    bin/ and an empty folder of its own; returns what is wrong afterwards. The build tree's own
+    manifest is not used: the package's tests install at the same time and write it too."""
+    manifest = os.path.join(prefix, os.pardir, "install_manifest.txt")
+    with open(manifest, "w", encoding="utf-8") as file:
+        file.write("\n".join(os.path.join(prefix, name) for name in sorted(installed)))
+    foreign = os.path.join(prefix, "bin", "another-program")
+    with open(foreign, "w", encoding="utf-8") as file:
+        file.write("not ours\n")
+    kept_folder = os.path.join(prefix, "share", "another-program")
+    os.makedirs(kept_folder)
+    removal = subprocess.run([os.path.join(source_dir, "scripts", "uninstall.sh"), manifest,
+                              prefix], capture_output=True, text=True, timeout=60)
+    if removal.returncode != 0:
+        return [f"uninstall failed ({removal.returncode}): {removal.stderr.strip()}"]
+    left = sorted(os.path.relpath(os.path.join(directory, name), prefix)
+                  for directory, folders, files in os.walk(prefix) for name in folders + files)
+    # What stays: the other program's file and folder, and the shared folders above them
+    # and above the installed files (bin/, share/man/man6/, ...), which other programs use too.
+    shared = {"bin", "sbin", "lib", "include", "share", "share/man", "share/man/man1",
+              "share/man/man5", "share/man/man6", "share/applications", "share/icons",
+              "share/icons/hicolor", "share/metainfo", "share/doc", "share/pixmaps"}
+    above = set()
+    for name in installed:
+        folder = os.path.dirname(name)
+        while folder:
+            above.add(folder)
+            folder = os.path.dirname(folder)
+    expected = sorted({"bin", "bin/another-program", "share", "share/another-program"}
+                      | (above & shared))
+    if left != expected:
+        return ["after uninstall: " + " ".join(sorted(set(left) - set(expected)) or "-")
+                + " left over; " + " ".join(sorted(set(expected) - set(left)) or "-")
+                + " removed that should stay"]
+    return []
 
 
 def install_components(build_dir):
@@ -195,6 +236,8 @@ def main(argv):
             problem = opens_its_window(command, elsewhere, env)
             if problem:
                 failures.append(f"the menu entry's {' '.join(command)}: {problem}")
+
+        failures += uninstall_problems(source_dir, prefix, files)
     for failure in failures:
         print(failure)
     return 1 if failures else 0

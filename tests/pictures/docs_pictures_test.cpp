@@ -1,12 +1,12 @@
 // The pictures of docs/: the script behind `make pictures` runs, makes valid files, and makes
 // the very pictures that docs/ holds (by content), so that they stay true to the program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
 
+#include "tests/support/child_process.h"
 #include "tests/support/gif_reader.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/temp_directory.h"
@@ -32,10 +32,10 @@ void expectSamePng(const fs::path& made, const fs::path& kept) {
 
 TEST(DocsPictures, MakePicturesMakesValidFilesEqualToThoseInDocs) {
   const testing::TempDirectory out("ruitvlk-pictures");
-  const std::string command = (kSource / "scripts/make_pictures.sh").string() + " " +
-                              RUITVLK_BUILD_DIR + " " + out.path().string() + " >/dev/null";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  const auto made = window_test::runCommand(
+      {(kSource / "scripts/make_pictures.sh").string(), RUITVLK_BUILD_DIR, out.path().string()},
+      window_test::currentEnvironment(), std::chrono::minutes(5));
+  ASSERT_TRUE(made && made->status == 0) << (made ? made->errors : "still running");
 
   for (const char* picture : {"screenshot.png", "cases.png", "font.png"}) {
     SCOPED_TRACE(picture);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/png_reader.h"
+#include "tests/support/temp_directory.h"
 
 namespace ruitvlk {
 namespace {
@@ -15,24 +16,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // Each test writes into a directory of its own, so tests may run side by side.
-class PngWriterTest : public testing::Test {
+class PngWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    directory_ =
-        fs::temp_directory_path() / ("ruitvlk-png-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(directory_);
-    fs::create_directories(directory_);
-  }
-  void TearDown() override { fs::remove_all(directory_); }
-
-  std::string pathOf(const std::string& file) const { return (directory_ / file).string(); }
+  std::string pathOf(const std::string& file) const { return directory_.file(file); }
   std::vector<fs::path> filesLeft() const {
-    return {fs::directory_iterator(directory_), fs::directory_iterator()};
+    return {fs::directory_iterator(directory_.path()), fs::directory_iterator()};
   }
 
  private:
-  fs::path directory_;
+  const testing::TempDirectory directory_{"ruitvlk-png"};
 };
 
 void expectSamePalette(const std::vector<Rgb>& actual, std::span<const Rgb> expected) {

@@ -5,15 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "builds/break_policies.h"
-#include "builds/first_build_random.h"
-#include "console/headless_backend.h"
 #include "engine/cell_rule.h"
+#include "runs/headless_console.h"
 #include "tests/support/screen_checks.h"
 
 namespace ruitvlk {
@@ -29,18 +26,13 @@ struct CheckState {
   bool operator==(const CheckState&) const = default;
 };
 
-class HeadlessConsole {
+// A headless console in graphics mode, with what a check compares.
+class PanelConsole {
  public:
-  HeadlessConsole()
-      : random_([] { return 0; }),
-        console_(std::make_unique<Console>(ConsoleParts{display_, keys_, random_, breakRequest_,
-                                                        kFirstBuildBreakPolicy,
-                                                        /*redirected=*/true})) {
-    console_->setGraphicsMode();
-  }
-  Console& console() { return *console_; }
+  PanelConsole() { console().setGraphicsMode(); }
+  Console& console() { return headless_.console(); }
   CheckState state() const {
-    const Screen& screen = console_->screen();
+    const Screen& screen = headless_.console().screen();
     CheckState state{screen.cursorRow(), screen.cursorColumn(), screen.textColour(), {}};
     for (int row = 0; row < 28 * 16; ++row) {
       const std::uint8_t* pixels = screen.framebuffer().pixels.data() + row * kScreenWidth;
@@ -50,11 +42,7 @@ class HeadlessConsole {
   }
 
  private:
-  HeadlessDisplay display_;
-  ScriptedKeySource keys_;
-  FirstBuildRandom random_;
-  BreakRequest breakRequest_;
-  std::unique_ptr<Console> console_;
+  HeadlessConsole headless_;
 };
 
 // A random change of the settings the panel shows, or none.
@@ -75,8 +63,8 @@ void changeSetting(AutomatonState& state, std::mt19937& random) {
 }
 
 TEST(PanelOnScreen, WritesOnlyChangesAndLeavesTheFullPanelsScreenAtEveryCheck) {
-  HeadlessConsole full;
-  HeadlessConsole changes;
+  PanelConsole full;
+  PanelConsole changes;
   PanelOnScreen shown(changes.console().screen());
   AutomatonState state;
   setStartValues(state, 0.5f);
@@ -123,7 +111,7 @@ TEST(PanelOnScreen, ShowsEachStartvulAndEntryAsItsText) {
       {0.004f, 4, "  0.00 "},
       {0.0f, 0, "  0.00 "},
   };
-  HeadlessConsole console;
+  PanelConsole console;
   PanelOnScreen shown(console.console().screen());
   AutomatonState state;
   setStartValues(state, 0.5f);

@@ -9,31 +9,18 @@
 #include <stdexcept>
 #include <vector>
 
-#include "builds/break_policies.h"
-#include "console/headless_backend.h"
 #include "engine/ring_sweep.h"
 #include "program/grid_on_screen.h"
+#include "runs/headless_console.h"
 #include "tests/reference/reference_drawing.h"
 
 namespace ruitvlk {
 namespace {
 
-// No key and no randomness is ever asked for.
-class NoRandom final : public RandomSource {
- public:
-  void seedFromClock() override {}
-  double nextRandom() override { return 0; }
-  std::uint32_t generatorState() const override { return 0; }
-  void setGeneratorState(std::uint32_t /*state*/) override {}
-};
-
 // A console over the headless backend with the first build's break policy and the grid window.
 class GridScreens : public ::testing::Test {
  protected:
-  GridScreens()
-      : console_(std::make_unique<Console>(ConsoleParts{display_, keys_, random_, breakRequest_,
-                                                        kFirstBuildBreakPolicy,
-                                                        /*redirected=*/true})) {
+  GridScreens() {
     console_->setGraphicsMode();
     layout_ = setGridWindow(*console_);
     reference_.setWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
@@ -69,11 +56,9 @@ class GridScreens : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  HeadlessDisplay display_;
-  ScriptedKeySource keys_;
-  NoRandom random_;
-  BreakRequest breakRequest_;
-  std::unique_ptr<Console> console_;
+  HeadlessConsole headless_;
+  Console* console_ = &headless_.console();
+  BreakRequest& breakRequest_ = headless_.breakRequest();
   GridLayout layout_;
   Screen reference_;
   std::mt19937 randomNumbers_{99};
@@ -299,9 +284,9 @@ struct CountingRestores {
 // plain drawing's screen, repaints nothing on the way, and leaves the request to the next
 // panel text or key take.
 TEST_F(GridScreens, ABreakPendingInTheSecondBuildLeavesTheDrawingWhole) {
-  HeadlessDisplay secondDisplay;
-  Console second(ConsoleParts{secondDisplay, keys_, random_, breakRequest_, kSecondBuildBreakPolicy,
-                              /*redirected=*/true});
+  HeadlessConsole secondBuild({2});
+  Console& second = secondBuild.console();
+  BreakRequest& secondBreak = secondBuild.breakRequest();
   second.setGraphicsMode();
   const GridLayout layout = setGridWindow(second);
   for (const int changedCells : {40, kInnerCellCount}) {
@@ -325,15 +310,15 @@ TEST_F(GridScreens, ABreakPendingInTheSecondBuildLeavesTheDrawingWhole) {
     }
     reference::referenceDrawGrid(reference_, grids[0], [](int) {});
 
-    breakRequest_.set();
+    secondBreak.set();
     int restores = 0;
     shown.draw(second, grids[1], CountingRestores{second.stepCheck(), &restores});
     reference::referenceDrawGrid(reference_, grids[1], [](int) {});
     const Framebuffer& drawn = second.screen().framebuffer();
     EXPECT_TRUE(drawn.pixels == reference_.framebuffer().pixels) << changedCells << " changes";
     EXPECT_EQ(restores, 0) << changedCells << " changes";
-    EXPECT_TRUE(breakRequest_.pending());
-    breakRequest_.clear();
+    EXPECT_TRUE(secondBreak.pending());
+    secondBreak.clear();
   }
 }
 

@@ -19,9 +19,11 @@
 
 #include "console/palette.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 #include "tests/support/gif_reader.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/replay_fixture.h"
+#include "tests/support/temp_directory.h"
 #include "tests/support/tool_run.h"
 
 namespace {
@@ -38,23 +40,12 @@ ToolRun replay(const std::string& arguments) {
   return ruitvlk::testing::runTool(std::string(RUITVLK_REPLAY) + " " + arguments);
 }
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using ruitvlk::testing::readFile;
 
 class ReplayCli : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("replay-cli-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  const ruitvlk::testing::TempDirectory temp_{"replay-cli"};
+  const fs::path& dir_ = temp_.path();
 };
 
 TEST_F(ReplayCli, BadArgumentsGetOneLineStatusTwoAndWriteNothing) {

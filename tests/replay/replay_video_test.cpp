@@ -1,7 +1,6 @@
 // The replay tool's videos, decoded again: their frames against the screens of the same run,
 // their frame count, rate and size.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "console/palette.h"
 #include "tests/support/gif_reader.h"
 #include "tests/support/replay_fixture.h"
+#include "tests/support/temp_directory.h"
 #include "tests/support/tool_run.h"
 #include "tests/support/video_reader.h"
 
@@ -41,17 +41,11 @@ std::vector<Framebuffer> sampledScreens(long passes, long every) {
 
 class ReplayVideo : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("replay-video-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   ruitvlk::testing::ToolRun replay(const std::string& arguments) {
     return ruitvlk::testing::runTool(std::string(RUITVLK_REPLAY) + " " + arguments);
   }
-  fs::path dir_;
+  const ruitvlk::testing::TempDirectory temp_{"replay-video"};
+  const fs::path& dir_ = temp_.path();
 };
 
 // The lossless form at an odd scale, beside a GIF of the same run: both hold the screens of

@@ -8,13 +8,11 @@
 #include <map>
 #include <sstream>
 
-#include "builds/break_policies.h"
 #include "builds/clock.h"
-#include "builds/first_build_random.h"
-#include "builds/second_build_random.h"
-#include "console/headless_backend.h"
+#include "runs/headless_console.h"
 #include "runs/replay_run.h"
 #include "session/clock_text.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_directory.h"
 
 namespace ruitvlk {
@@ -117,20 +115,13 @@ Recording recordRun(Scenario& scenario, const std::string& path) {
   auto recorder = SessionRecorder::create(path, /*overwrite=*/true, scenario.keys, "test", error);
   EXPECT_TRUE(recorder) << error;
   recorder->start(scenario.build, kClock, false);
-  FirstBuildRandom firstRandom([] { return kClock; });
-  SecondBuildRandom secondRandom([] { return ticksSinceMidnight(kClock); });
-  const bool first = scenario.build == 1;
-  HeadlessDisplay display;
-  BreakRequest breakRequest;
-  Console console({display, *recorder,
-                   first ? static_cast<RandomSource&>(firstRandom) : secondRandom, breakRequest,
-                   first ? kFirstBuildBreakPolicy : kSecondBuildBreakPolicy,
-                   /*redirected=*/true});
+  HeadlessConsole headless({scenario.build, fixedTimeOfDay(kClock), true, nullptr, recorder.get()});
+  Console& console = headless.console();
   if (scenario.interruptAtStart) {
-    breakRequest.set();
+    headless.breakRequest().set();
   }
   Recording run;
-  RecordedRun observer(*recorder, scenario, breakRequest, run);
+  RecordedRun observer(*recorder, scenario, headless.breakRequest(), run);
   try {
     runProgram(console, run.state, observer);
   } catch (const ProgramEnd& end) {
@@ -141,12 +132,7 @@ Recording recordRun(Scenario& scenario, const std::string& path) {
   return run;
 }
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::readFile;
 
 std::vector<Scenario> scenarios() {
   std::vector<Scenario> all;
@@ -204,7 +190,7 @@ TEST(SessionRecorder, ARecordedRunPlaysBackToTheSameStateGridAndScreen) {
     SCOPED_TRACE(scenario.name);
     const std::string path = directory.file("session.txt");
     const Recording recorded = recordRun(scenario, path);
-    const std::string session = fileText(path);
+    const std::string session = readFile(path);
     auto options = replay::parseReplayOptions({"--session", path});
     ASSERT_TRUE(std::holds_alternative<replay::ReplayOptions>(options))
         << std::get<std::string>(options) << "\n"
@@ -225,7 +211,7 @@ TEST(SessionRecorder, WritesEachEventWithItsPassAndMoment) {
   Scenario scenario = std::move(scenarios().front());
   const std::string path = directory.file("session.txt");
   recordRun(scenario, path);
-  EXPECT_EQ(fileText(path),
+  EXPECT_EQ(readFile(path),
             "ruitvlk-session 1\nbuild 1\nclock 17:03:41.20\nterminal no\n"
             "key 3:e\nkey 5:p\nwait 5:shift\nresumed 5:A\nkey 8:8\nkey 8:p\nwait 9:x\n"
             "resumed 9:2\nkey 12:+\nkey 15:.\nkey 15:3\nkey 17:p\nwait 17:t\nend 24 script\n");
@@ -248,7 +234,7 @@ TEST(SessionRecorder, ABreakBySignalIsWrittenAfterThePassItCameIn) {
     const std::string path = directory.file("session.txt");
     const Recording run = recordRun(scenario, path);
     EXPECT_EQ(run.end, EndReason::Break);
-    const std::string session = fileText(path);
+    const std::string session = readFile(path);
     EXPECT_TRUE(session.ends_with(c.ending)) << session;
   }
 }
@@ -261,10 +247,10 @@ TEST(SessionRecorder, AnExistingFileIsKeptUnlessOverwritingIsAskedFor) {
   std::string error;
   EXPECT_FALSE(SessionRecorder::create(path, /*overwrite=*/false, keys, "test", error));
   EXPECT_EQ(error, path + " exists; give --overwrite to record over it");
-  EXPECT_EQ(fileText(path), "precious\n");
+  EXPECT_EQ(readFile(path), "precious\n");
   const auto recorder = SessionRecorder::create(path, /*overwrite=*/true, keys, "test", error);
   ASSERT_TRUE(recorder) << error;
-  EXPECT_EQ(fileText(path), "");
+  EXPECT_EQ(readFile(path), "");
 }
 
 TEST(SessionRecorder, AFailedWriteIsSaidOnceAndRemembered) {

@@ -22,7 +22,8 @@ void removeVariable(Environment& environment, std::string_view name);
 
 // The program could not be started; `error` is the errno of the failure (ENOENT: not found).
 struct SpawnError : std::runtime_error {
-  SpawnError(const std::string& what, int error) : std::runtime_error(what), error(error) {}
+  SpawnError(const std::string& what, int errorNumber)
+      : std::runtime_error(what), error(errorNumber) {}
   int error;
 };
 

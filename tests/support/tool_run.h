@@ -1,15 +1,12 @@
-// Runs a command line as a user would, for the tests of the command-line tools: its exit
-// status and what it wrote on standard error (standard output is dropped).
+// Runs a command line as a user would, through the shell, for the tests of the command-line
+// tools: its exit status and what it wrote on standard error (standard output is dropped).
+// Status -1 when it is still running after a minute (it is killed).
 #pragma once
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <chrono>
 #include <string>
+
+#include "tests/support/child_process.h"
 
 namespace ruitvlk::testing {
 
@@ -19,15 +16,12 @@ struct ToolRun {
 };
 
 inline ToolRun runTool(const std::string& commandLine) {
-  namespace fs = std::filesystem;
-  const fs::path errors = fs::temp_directory_path() / ("tool-stderr-" + std::to_string(::getpid()));
-  const std::string command = commandLine + " >/dev/null 2>" + errors.string();
-  const int raw = std::system(command.c_str());
-  std::ifstream in(errors);
-  std::stringstream text;
-  text << in.rdbuf();
-  fs::remove(errors);
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+  const auto run = window_test::runCommand(
+      {"/bin/sh", "-c", commandLine}, window_test::currentEnvironment(), std::chrono::minutes(1));
+  if (!run) {
+    return {-1, "still running after a minute"};
+  }
+  return {run->status, run->errors};
 }
 
 }  // namespace ruitvlk::testing

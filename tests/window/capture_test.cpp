@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/file_text.h"
 #include "tests/support/png_reader.h"
 #include "tests/window/window_files.h"
 #include "tests/window/window_session.h"
@@ -72,7 +73,7 @@ TEST_P(RecordedWindow, ReplaysToTheScreenshotOfThePauseAndToTheEnd) {
   EXPECT_NE(program_->errors().find("screenshot saved to " + shots[0].string()), std::string::npos)
       << program_->errors();
 
-  const std::string recorded = fileText(session);
+  const std::string recorded = readFile(session);
   // The pause is in the pass whose key poll took "p": the pass in which "p" reached the queue,
   // or a later one when other keys were still waiting there (a slow machine).
   const std::optional<long> pKeyPass = lastPassOf(recorded, "key", "p");
@@ -99,14 +100,14 @@ TEST_P(RecordedWindow, ReplaysToTheScreenshotOfThePauseAndToTheEnd) {
                  environment, kExitTimeout);
   ASSERT_TRUE(whole && whole->status == 0) << (whole ? whole->errors : "");
   EXPECT_EQ(whole->errors, "");
-  const std::string json = fileText(state);
+  const std::string json = readFile(state);
   EXPECT_NE(json.find("\"passes\": " + std::to_string(*endPass) + ","), std::string::npos) << json;
   EXPECT_NE(json.find("\"end\": \"space\""), std::string::npos) << json;
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowPrograms, RecordedWindow,
                          ::testing::Values(kFirstBuild, kSecondBuild),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 using CaptureWindow = WindowSession;
 
@@ -167,7 +168,7 @@ TEST_F(CaptureWindow, RateHoldsTheProgramToItsGenerationsPerSecond) {
     expectEndsWithStatusZero();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const std::optional<long> endPass = lastPassOf(fileText(session), "end", "space");
+    const std::optional<long> endPass = lastPassOf(readFile(session), "end", "space");
     ASSERT_TRUE(endPass);
     EXPECT_GE(*endPass, 2);
     EXPECT_LE(*endPass, static_cast<long>(rate * seconds) + 1);
@@ -233,7 +234,7 @@ TEST_F(CaptureWindow, ARecordingKilledAtARandomMomentReplaysToItsLastLine) {
     ASSERT_TRUE(program_->waitForExit(kExitTimeout));
     EXPECT_EQ(program_->exitStatus(), 128 + SIGKILL);
 
-    const std::string recorded = fileText(session);
+    const std::string recorded = readFile(session);
     ASSERT_TRUE(recorded.ends_with('\n')) << recorded;
     const auto replayed =
         runCommand({RUITVLK_REPLAY, "--session", session.string(), "--state", state.string()},
@@ -243,7 +244,7 @@ TEST_F(CaptureWindow, ARecordingKilledAtARandomMomentReplaysToItsLastLine) {
     EXPECT_EQ(replayed->errors, "");
     const std::string passes =
         "\"passes\": " + std::to_string(std::max(lastEventPass(recorded), 1L)) + ",";
-    EXPECT_NE(fileText(state).find(passes), std::string::npos) << fileText(state) << recorded;
+    EXPECT_NE(readFile(state).find(passes), std::string::npos) << readFile(state) << recorded;
   }
 }
 

@@ -102,7 +102,7 @@ TEST_P(TimeKeysWindow, AHeldPassIsTheReplaysAndABranchFromItReplaysExactly) {
   ASSERT_TRUE(replayed);
   EXPECT_TRUE(heldShot->pixels == replayed->pixels)
       << "held pass " << held->pass << " is not the replay's\n"
-      << fileText(session);
+      << readFile(session);
 
   // Continue from the held pass with new keys, then pause and take the screen.
   type("Insert");
@@ -120,7 +120,7 @@ TEST_P(TimeKeysWindow, AHeldPassIsTheReplaysAndABranchFromItReplaysExactly) {
   type("space");
   expectEndsWithStatusZero();
 
-  const std::string recorded = fileText(session);
+  const std::string recorded = readFile(session);
   // What came after the branch's pass before the hold is gone; what came before it stayed.
   std::istringstream lines(recorded);
   std::string line;
@@ -156,7 +156,7 @@ TEST_P(TimeKeysWindow, AResumedSessionGoesOnAsOneSession) {
   }
   type("space");
   expectEndsWithStatusZero();
-  const std::string first = fileText(session);
+  const std::string first = readFile(session);
   const std::optional<long> firstEnd = lastPassOf(first, "end", "space");
   ASSERT_TRUE(firstEnd) << first;
 
@@ -165,7 +165,7 @@ TEST_P(TimeKeysWindow, AResumedSessionGoesOnAsOneSession) {
   std::this_thread::sleep_for(300ms);
   type("space");
   expectEndsWithStatusZero();
-  const std::string resumed = fileText(session);
+  const std::string resumed = readFile(session);
   // The first run's keys but its space, then the resumed run's.
   const std::string kept = first.substr(0, first.rfind("key "));
   EXPECT_EQ(resumed.rfind(kept, 0), 0u) << first << "\n---\n" << resumed;
@@ -185,7 +185,7 @@ TEST_P(TimeKeysWindow, AResumedSessionGoesOnAsOneSession) {
       runCommand({RUITVLK_REPLAY, "--session", session.string(), "--state", state.string()},
                  currentEnvironment(), kExitTimeout);
   ASSERT_TRUE(whole && whole->status == 0) << (whole ? whole->errors : "");
-  const std::string json = fileText(state);
+  const std::string json = readFile(state);
   EXPECT_NE(json.find("\"geval\": \"z\""), std::string::npos) << json;
   EXPECT_NE(json.find("\"passes\": " + std::to_string(*end) + ","), std::string::npos) << json;
 }
@@ -219,7 +219,7 @@ TEST_P(TimeKeysWindow, ResumeRefusesSessionsItCannotGoOnWith) {
     EXPECT_EQ(run->status, 2) << c.name;
     EXPECT_NE(run->errors.find(c.says), std::string::npos) << c.name << ": " << run->errors;
     EXPECT_EQ(std::count(run->errors.begin(), run->errors.end(), '\n'), 1) << run->errors;
-    EXPECT_EQ(fileText(file), c.text) << c.name;
+    EXPECT_EQ(readFile(file), c.text) << c.name;
   }
   const auto missing = runCommand({GetParam().path, "--resume", (directory / "none").string()},
                                   forProgram(currentEnvironment()), kExitTimeout);
@@ -229,7 +229,7 @@ TEST_P(TimeKeysWindow, ResumeRefusesSessionsItCannotGoOnWith) {
 
 INSTANTIATE_TEST_SUITE_P(WindowPrograms, TimeKeysWindow,
                          ::testing::Values(kFirstBuild, kSecondBuild),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace ruitvlk::window_test

@@ -37,8 +37,10 @@ struct TestWindow {
   static constexpr int kPadding = 3;
   static constexpr Pixel kFiller = static_cast<Pixel>(0xCAFE'BABEu);
 
-  TestWindow(int width, int height)
-      : width(width), height(height), pixels((width + kPadding) * height, kFiller) {}
+  TestWindow(int windowWidth, int windowHeight)
+      : width(windowWidth),
+        height(windowHeight),
+        pixels((windowWidth + kPadding) * windowHeight, kFiller) {}
 
   WindowPixels view() {
     return {reinterpret_cast<std::uint8_t*>(pixels.data()), width, height,

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 #include "tests/support/screen_checks.h"
 #include "tests/window/window_session.h"
 
@@ -56,8 +57,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 // The processor time a process has used, from /proc.
 std::chrono::milliseconds processorTime(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string stat = ruitvlk::testing::readFile("/proc/" + std::to_string(pid) + "/stat");
   // The fields after the command name, which ends with the last ')': utime is the 12th.
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));
   std::string field;
@@ -166,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{kFirstBuild, State::Running}, Case{kFirstBuild, State::Paused},
                       Case{kFirstBuild, State::Prompt}, Case{kSecondBuild, State::Running},
                       Case{kSecondBuild, State::Paused}),
-    [](const auto& info) {
-      return std::string(info.param.program.name) + "_" + stateName(info.param.state);
+    [](const auto& instance) {
+      return std::string(instance.param.program.name) + "_" + stateName(instance.param.state);
     });
 
 class Streamless : public WindowSession, public ::testing::WithParamInterface<Program> {};
@@ -204,7 +204,7 @@ TEST_P(Streamless, AHiddenWindowKeepsRunningWhileKeysArrive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowPrograms, Streamless, ::testing::Values(kFirstBuild, kSecondBuild),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // A pipe nobody reads takes the program's messages without ending it: the status stays its own.
 TEST(BrokenPipes, TheUsageAndTheNoDisplayMessageKeepTheirStatus) {

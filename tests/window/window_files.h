@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/framebuffer.h"
+#include "tests/support/file_text.h"
 #include "tests/support/png_reader.h"
 #include "tests/window/window_session.h"
 
@@ -28,12 +29,7 @@ inline fs::path freshDirectory(const std::string& name) {
   return directory;
 }
 
-inline std::string fileText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using ruitvlk::testing::readFile;
 
 // The pass number N of the last line "WORD N:KEY" (or "WORD N KEY") of the session.
 inline std::optional<long> lastPassOf(const std::string& session, const std::string& word,

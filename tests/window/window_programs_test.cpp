@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "pictures/png_writer.h"
+#include "tests/support/file_text.h"
 #include "tests/window/window_session.h"
 
 namespace ruitvlk::window_test {
@@ -132,7 +133,7 @@ TEST_P(BothPrograms, InterruptTerminateAndHangUpSignalsEndWithStatusZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowPrograms, BothPrograms, ::testing::Values(kFirstBuild, kSecondBuild),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 class LargeScreen : public WindowSession {
  protected:
@@ -250,8 +251,7 @@ TEST(WindowProgramsCommandLine, HelpPrintsTheUsageAndAnyOtherArgumentIsRefused) 
     EXPECT_EQ(kept->status, 2);
     EXPECT_EQ(kept->errors, std::string(program.name) + ": --record: " + existing +
                                 " exists; give --overwrite to record over it\n");
-    std::ifstream keptFile(existing);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptFile), {}), "precious\n");
+    EXPECT_EQ(ruitvlk::testing::readFile(existing), "precious\n");
     for (const std::vector<std::string>& arguments : refused) {
       std::vector<std::string> argv{program.path};
       argv.insert(argv.end(), arguments.begin(), arguments.end());

@@ -25,7 +25,8 @@ std::string durationText(double seconds) {
 std::string progressText(long done, long total, double elapsedSeconds) {
   std::string text = "frame " + std::to_string(done) + " of " + std::to_string(total);
   if (done > 0 && done < total) {
-    const double left = elapsedSeconds * static_cast<double>(total - done) / done;
+    const double left =
+        elapsedSeconds * static_cast<double>(total - done) / static_cast<double>(done);
     text += ", about " + durationText(left) + " left";
   }
   return text;
