@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 pinned() {
+  # The script is JavaScript, whose ${name} is its own, not the shell's.
+  # shellcheck disable=SC2016
   node -e '
     const lock = require(process.argv[1]);
     for (const name of ["puppeteer-core", "axe-core"]) {
