@@ -71,22 +71,26 @@ TEST_P(BothPrograms, DotStartsAgainFromANewFillFractionAndKeepsTheSettings) {
                     "entry 8 On in colour 11");
   ASSERT_TRUE(before);
   // A new fill fraction shows in the panel as a new value, unless the draw rounds to the
-  // same hundredth; another "." then draws again.
+  // same hundredth; another "." then draws again. The panel and the grid of the new start
+  // are waited for together: on a loaded machine the first picture after the key may come
+  // late or catch the window between two presents.
+  const auto newStart = [&](const Framebuffer& s) {
+    return !sameTextCells(s, *before, 10, 7) && !sameGrid(s, *before) && gridColours(s).contains(3);
+  };
   std::optional<Framebuffer> after;
   for (int attempt = 0; attempt < 3 && !after; ++attempt) {
     type("period");
-    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout / 3;
     while (!after && std::chrono::steady_clock::now() < deadline) {
-      std::optional<Framebuffer> shown = screen();
-      ASSERT_TRUE(shown);
-      if (!sameTextCells(*shown, *before, 10, 7)) {
+      std::string error;
+      std::optional<Framebuffer> shown = readScreen(error);
+      if (shown && newStart(*shown)) {
         after = shown;
       }
     }
   }
-  ASSERT_TRUE(after) << "the fill fraction on row 10 never changed";
-  EXPECT_FALSE(sameGrid(*after, *before));
-  EXPECT_TRUE(gridColours(*after).contains(3)) << "the new grid is not painted";
+  ASSERT_TRUE(after) << "the window never showed a new fill fraction on row 10 with a new, "
+                        "painted grid";
   for (int row = 1; row <= 27; ++row) {
     if (row != 10) {
       EXPECT_TRUE(sameTextCells(*after, *before, row, 15)) << "panel row " << row << " changed";
