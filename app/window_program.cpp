@@ -20,8 +20,8 @@
 #include "window/generation_pacer.h"
 #include "window/screenshot_writer.h"
 #include "window/sdl/sdl_display.h"
-#include "window/sdl/sdl_keys.h"
 #include "window/signals.h"
+#include "window/window_key_queue.h"
 
 namespace ruitvlk {
 
@@ -108,33 +108,6 @@ std::variant<WindowOptions, int> handleCommandLine(int argc, char** argv, const 
   return options;
 }
 
-// What the window adds to the cycle: the pace, and the session written down.
-class WindowObserver final : public CycleObserver {
- public:
-  WindowObserver(GenerationPacer* pacer, SessionRecorder* recorder)
-      : pacer_(pacer), recorder_(recorder) {}
-
-  void beforeKeyPoll(long pass) override {
-    // Sleeping here, after the pass is handed to the window and before the keyboard is looked
-    // at, shows each pass for its whole turn and acts on the keys typed meanwhile at once.
-    if (pacer_ != nullptr) {
-      pacer_->awaitTurn();
-    }
-    if (recorder_ != nullptr) {
-      recorder_->beforeKeyPoll(pass);
-    }
-  }
-  void afterPass(long pass) override {
-    if (recorder_ != nullptr) {
-      recorder_->afterPass(pass);
-    }
-  }
-
- private:
-  GenerationPacer* pacer_;
-  SessionRecorder* recorder_;
-};
-
 }  // namespace
 
 int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
@@ -157,7 +130,7 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
   BreakRequest breakRequest;
   QuitRequest quitRequest;
   const SignalHandlers signalHandlers(breakRequest, quitRequest);
-  SdlKeySource windowKeys(*display, breakRequest, quitRequest);
+  WindowKeyQueue windowKeys(breakRequest);
   const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 
   std::unique_ptr<SessionRecorder> recorder;
@@ -169,24 +142,26 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
     }
     recorder->start(build.number, build.clock.microseconds(), terminal);
   }
-  std::optional<GenerationPacer> pacer;
   if (options.rate) {
-    pacer.emplace(*options.rate);
     display->holdToRate(*options.rate);
   }
   KeySource& keys = recorder ? static_cast<KeySource&>(*recorder) : windowKeys;
   Console console({*display, keys, build.random, breakRequest, build.breakPolicy,
                    /*redirected=*/!terminal});
   AutomatonState state;
-  WindowObserver observer(pacer ? &*pacer : nullptr, recorder.get());
-  try {
-    runProgram(console, state, observer);
-  } catch (const ProgramEnd& end) {
-    if (recorder) {
-      recorder->finish(end.reason);
+  // The recorder follows the cycle; without one the cycle is followed by nobody.
+  CycleObserver unobserved;
+  CycleObserver& observer = recorder ? static_cast<CycleObserver&>(*recorder) : unobserved;
+  display->runCycle(windowKeys, quitRequest, [&] {
+    try {
+      runProgram(console, state, observer);
+    } catch (const ProgramEnd& end) {
+      if (recorder) {
+        recorder->finish(end.reason);
+      }
     }
-    return 0;
-  }
+  });
+  return 0;
 }
 
 }  // namespace ruitvlk
