@@ -9,9 +9,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "console/palette.h"
 #include "pictures/png_writer.h"
 #include "tests/window/window_session.h"
+#include "window/scaled_screen.h"
 
 namespace ruitvlk::window_test {
 namespace {
@@ -162,6 +165,58 @@ TEST_F(LargeScreen, WindowOpensAtTheLargestWholeFactorAndStaysSharpWhenResized) 
           return pictureWidth_ == size.width && pictureHeight_ == size.height && s == *paused;
         },
         "the paused screen, scaled sharply between black bars"));
+  }
+}
+
+// The screen as a window of `width` x `height` shows it, in the picture's 0xRRGGBB pixels.
+RgbImage shownIn(const Framebuffer& screen, int width, int height) {
+  PixelPalette palette;
+  for (int colour = 0; colour < kColourCount; ++colour) {
+    const Rgb& rgb = kStandardPalette[colour];
+    palette[colour] = std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 | rgb.b;
+  }
+  RgbImage image{width, height,
+                 std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+  const WindowPixels pixels{reinterpret_cast<std::uint8_t*>(image.pixels.data()), width, height,
+                            width * 4, 4};
+  drawScreen(screen, palette, pixels);
+  drawBars(palette, pixels);
+  return image;
+}
+
+using SmallWindow = WindowSession;
+
+// Made smaller than the screen (here by xdotool, with no window manager to hold it to a
+// minimum size), the window shrinks the whole screen to fit: the panel is never cut off.
+TEST_F(SmallWindow, ShowsTheWholeScreenShrunk) {
+  ASSERT_NO_FATAL_FAILURE(start(kFirstBuild));
+  type("p");
+  const std::optional<Framebuffer> paused = waitForStillScreen();
+  ASSERT_TRUE(paused);
+  const struct {
+    int width;
+    int height;
+  } sizes[] = {{500, 400}, {639, 300}, {640, 480}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    ASSERT_TRUE(server_->placeWindow(window_, size.width, size.height));
+    const RgbImage expected = shownIn(*paused, size.width, size.height);
+    const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
+    std::optional<RgbImage> picture;
+    std::string error;
+    do {
+      picture = server_->picture(window_, error);
+      if (picture && picture->width == size.width && picture->height == size.height &&
+          picture->pixels == expected.pixels) {
+        break;
+      }
+      std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->width, size.width);
+    EXPECT_EQ(picture->height, size.height);
+    EXPECT_TRUE(picture->pixels == expected.pixels)
+        << "the window does not show the whole screen, shrunk";
   }
 }
 
