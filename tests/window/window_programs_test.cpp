@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "pictures/png_writer.h"
 #include "tests/window/window_session.h"
 #include "window/scaled_screen.h"
+#include "window/sdl/window_icon.h"
 
 namespace ruitvlk::window_test {
 namespace {
@@ -134,6 +137,42 @@ TEST_P(BothPrograms, InterruptTerminateAndHangUpSignalsEndWithStatusZero) {
     program_->sendSignal(signal);
     expectEndsWithStatusZero();
   }
+}
+
+// What `xprop` says of one property of the window, without its type.
+std::string windowProperty(const XServer& server, const std::string& window,
+                           const std::vector<std::string>& format) {
+  std::vector<std::string> argv{"xprop", "-id", window, "-notype"};
+  argv.insert(argv.end(), format.begin(), format.end());
+  const auto result = runCommand(argv, server.environment(), kExitTimeout);
+  return result && result->status == 0 ? result->output : "";
+}
+
+// The window manager ties the window to the menu entry (StartupWMClass=ruitvlk) and shows the
+// build's icon.
+TEST_P(BothPrograms, TheWindowHasTheMenuEntrysClassAndTheIcon) {
+  ASSERT_NO_FATAL_FAILURE(start(GetParam()));
+  EXPECT_EQ(windowProperty(*server_, window_, {"WM_CLASS"}),
+            std::string("WM_CLASS = \"") + GetParam().name + "\", \"ruitvlk\"\n");
+
+  // Width, height, then one 0xAARRGGBB value a pixel.
+  std::istringstream icon(windowProperty(
+      *server_, window_, {"-format", "_NET_WM_ICON", "32x", " $0+", "_NET_WM_ICON"}));
+  std::string name;
+  icon >> name;
+  ASSERT_EQ(name, "_NET_WM_ICON") << "no icon";
+  std::vector<std::uint32_t> values;
+  for (std::string value; std::getline(icon >> std::ws, value, ',');) {
+    values.push_back(static_cast<std::uint32_t>(std::stoul(value, nullptr, 16)));
+  }
+  std::vector<std::uint32_t> expected{kWindowIconSize, kWindowIconSize};
+  for (std::size_t i = 0; i < kWindowIconPixels.size(); i += 3) {
+    expected.push_back(0xFF000000u | std::uint32_t{kWindowIconPixels[i]} << 16 |
+                       std::uint32_t{kWindowIconPixels[i + 1]} << 8 | kWindowIconPixels[i + 2]);
+  }
+  EXPECT_TRUE(values == expected) << values.size() << " values, not " << expected.size();
+  std::set<std::uint32_t> colours(expected.begin() + 2, expected.end());
+  EXPECT_GT(colours.size(), 2u) << "the icon is all but blank";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowPrograms, BothPrograms, ::testing::Values(kFirstBuild, kSecondBuild),

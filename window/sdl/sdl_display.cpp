@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "window/sdl/sdl_key_translator.h"
+#include "window/sdl/window_icon.h"
+#include "window/sdl/x11_window_class.h"
 
 namespace ruitvlk {
 
@@ -51,6 +53,18 @@ std::string displayDrivers() {
     drivers += drivers.empty() ? "wayland" : ",wayland";
   }
   return drivers;
+}
+
+// The window manager shows this in the title bar and the task switcher.
+void setIcon(SDL_Window* window) {
+  // SDL only reads the pixels, and copies them into the window's property.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(kWindowIconPixels.data()), kWindowIconSize, kWindowIconSize, 24,
+      kWindowIconSize * 3, SDL_PIXELFORMAT_RGB24);
+  if (icon != nullptr) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
 }
 
 std::string sdlFailure(const char* what) {
@@ -98,6 +112,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const char* programName, std::strin
   if (!display->createWindow(error)) {
     return nullptr;
   }
+  setIcon(display->window_);
+  setX11WindowClass(display->window_, programName);
   display->connectionGuard_.watch(display->window_);
   return display;
 }
