@@ -184,29 +184,6 @@ class LargeScreen : public WindowSession {
   void SetUp() override { startServer(1600, 1200); }
 };
 
-TEST_F(LargeScreen, WindowOpensAtTheLargestWholeFactorAndStaysSharpWhenResized) {
-  ASSERT_NO_FATAL_FAILURE(start(kFirstBuild));
-  EXPECT_EQ(pictureWidth_, 2 * kScreenWidth);
-  EXPECT_EQ(pictureHeight_, 2 * kScreenHeight);
-  // Paused, the program shows a new size only by drawing its last screen again.
-  type("p");
-  const std::optional<Framebuffer> paused = waitForStillScreen();
-  ASSERT_TRUE(paused);
-  const struct {
-    int width;
-    int height;
-  } sizes[] = {{1500, 1100}, {700, 500}, {1200, 1100}};
-  for (const auto& size : sizes) {
-    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
-    ASSERT_TRUE(server_->placeWindow(window_, size.width, size.height));
-    EXPECT_TRUE(waitForScreen(
-        [&](const Framebuffer& s) {
-          return pictureWidth_ == size.width && pictureHeight_ == size.height && s == *paused;
-        },
-        "the paused screen, scaled sharply between black bars"));
-  }
-}
-
 // The screen as a window of `width` x `height` shows it, in the picture's 0xRRGGBB pixels.
 RgbImage shownIn(const Framebuffer& screen, int width, int height) {
   PixelPalette palette;
@@ -223,22 +200,32 @@ RgbImage shownIn(const Framebuffer& screen, int width, int height) {
   return image;
 }
 
-using SmallWindow = WindowSession;
-
 // Made smaller than the screen (here by xdotool, with no window manager to hold it to a
 // minimum size), the window shrinks the whole screen to fit: the panel is never cut off.
-TEST_F(SmallWindow, ShowsTheWholeScreenShrunk) {
+TEST_F(LargeScreen, WindowOpensAtTheLargestWholeFactorAndFollowsItsSizeWithoutCuttingThePanel) {
   ASSERT_NO_FATAL_FAILURE(start(kFirstBuild));
+  EXPECT_EQ(pictureWidth_, 2 * kScreenWidth);
+  EXPECT_EQ(pictureHeight_, 2 * kScreenHeight);
+  // Paused, the program shows a new size only by drawing its last screen again.
   type("p");
   const std::optional<Framebuffer> paused = waitForStillScreen();
   ASSERT_TRUE(paused);
   const struct {
     int width;
     int height;
-  } sizes[] = {{500, 400}, {639, 300}, {640, 480}};
+  } sizes[] = {{1500, 1100}, {700, 500}, {1200, 1100}, {500, 400}, {639, 300}, {640, 480}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
     ASSERT_TRUE(server_->placeWindow(window_, size.width, size.height));
+    if (size.width >= kScreenWidth && size.height >= kScreenHeight) {
+      EXPECT_TRUE(waitForScreen(
+          [&](const Framebuffer& s) {
+            return pictureWidth_ == size.width && pictureHeight_ == size.height && s == *paused;
+          },
+          "the paused screen, scaled sharply between black bars"));
+      continue;
+    }
+    // Shrunk: each pixel as the scaling's own tests hold it.
     const RgbImage expected = shownIn(*paused, size.width, size.height);
     const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
     std::optional<RgbImage> picture;
@@ -254,8 +241,7 @@ TEST_F(SmallWindow, ShowsTheWholeScreenShrunk) {
     ASSERT_TRUE(picture) << error;
     EXPECT_EQ(picture->width, size.width);
     EXPECT_EQ(picture->height, size.height);
-    EXPECT_TRUE(picture->pixels == expected.pixels)
-        << "the window does not show the whole screen, shrunk";
+    EXPECT_TRUE(picture->pixels == expected.pixels) << "the window does not show the screen shrunk";
   }
 }
 
