@@ -227,7 +227,11 @@ void SdlDisplay::wake() {
   }
   SDL_Event event{};
   event.type = wakeEvent_;
-  SDL_PushEvent(&event);
+  // Should SDL's queue be full, the window's thread still comes round within its wait's
+  // limit; the next offer tries again.
+  if (SDL_PushEvent(&event) != 1) {
+    wakePending_.store(false);
+  }
 }
 
 void SdlDisplay::destroyWindow() {
