@@ -202,8 +202,8 @@ TEST_P(Streamless, AHiddenWindowKeepsRunningWhileKeysArrive) {
   const std::optional<Framebuffer> shown =
       waitForScreen([](const Framebuffer&) { return true; }, "the screen again");
   ASSERT_TRUE(shown);
-  EXPECT_TRUE(waitForScreen([&](const Framebuffer& s) { return !sameGrid(s, *shown); },
-                            "the grid moving after the window came back"));
+  EXPECT_TRUE(waitForLivingGrid([&](const Framebuffer& s) { return !sameGrid(s, *shown); },
+                                "the grid moving after the window came back"));
   type("space");
   expectEndsWithStatusZero();
 }

@@ -32,7 +32,7 @@ TEST_P(BothPrograms, StartUpShowsThePanelAndAPaintedGrid) {
     const std::set<int> grid = gridColours(s);
     return grid.contains(0) && grid.contains(3);
   };
-  const std::optional<Framebuffer> shown = waitForScreen(painted, "a painted grid");
+  const std::optional<Framebuffer> shown = waitForLivingGrid(painted, "a painted grid");
   ASSERT_TRUE(shown);
   EXPECT_EQ(inkColours(*shown, 1, 15), std::set<int>{13}) << "title";
   EXPECT_TRUE(showsText(*shown, 1, "||Ruitvlakker||", 13));
@@ -108,8 +108,8 @@ TEST_P(BothPrograms, PFreezesTheScreenUntilTheNextKey) {
   ASSERT_NO_FATAL_FAILURE(start(GetParam()));
   const std::optional<Framebuffer> running = screen();
   ASSERT_TRUE(running);
-  ASSERT_TRUE(waitForScreen([&](const Framebuffer& s) { return !sameGrid(s, *running); },
-                            "a grid that changes"));
+  ASSERT_TRUE(waitForLivingGrid([&](const Framebuffer& s) { return !sameGrid(s, *running); },
+                                "a grid that changes"));
   type("p");
   const std::optional<Framebuffer> paused = waitForStillScreen();
   ASSERT_TRUE(paused);
