@@ -53,7 +53,7 @@ asan: deps
 # Only what the threaded tests need is built here.
 TSAN_TARGETS := ruitvlk ruitvlk2 ruitvlk-replay window_programs_test window_ways_out_test \
   window_capture_test window_frame_handoff_test window_key_queue_test window_signals_test \
-  ruitvlk-atlas atlas_atlas_cli_test
+  ruitvlk-atlas atlas_atlas_cli_test web_page_pace_test
 tsan: deps
 	@$(call CONFIGURE,$(TSAN_DIR),-DRUITVLK_THREAD_SANITIZE=ON -DRUITVLK_WITH_BENCH=OFF) >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TARGETS)
@@ -91,23 +91,27 @@ pictures: build
 atlas: build
 	@$(BUILD_DIR)/ruitvlk-atlas --out atlas
 
-# The browser build: build-web/index.html and the program beside it.
-web: deps
+# The browser build: build-web/page/, one folder that any static host serves as it is. Its
+# favicon is the window programs' icon, which the native build makes.
+FAVICON := $(CURDIR)/$(BUILD_DIR)/packaging/icons/64x64/org.ruitvlakker.ruitvlakker.png
+web: build
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
-		-DRUITVLK_WERROR=$(WERROR) >/dev/null
+		-DRUITVLK_WERROR=$(WERROR) $(if $(wildcard $(FAVICON)),-DRUITVLK_FAVICON=$(FAVICON)) >/dev/null
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
-	@echo "The page is $(WEB_DIR)/index.html. It must be served with two headers (see the README):"
+	@echo "The page is $(WEB_DIR)/page/: copy that folder to any static host (see the README), or"
 	@echo "  make web-serve    serves it on http://127.0.0.1:8080/"
 
 web-serve: web
-	@exec python3 web/serve.py --directory $(WEB_DIR) --port 8080
+	@exec python3 web/serve.py --directory $(WEB_DIR)/page --port 8080
 
-# Generations per second of the same fixed run, natively and in headless Chromium.
+# Generations per second of the same fixed run, natively and in headless Chromium; and how
+# soon the page shows its first pass (cold, warm, over a slow link) and what it fetches.
 web-bench: build web
 	@web/tests/install-node-modules.sh
-	@node web/tests/web_bench.mjs --page $(WEB_DIR) --replay $(BUILD_DIR)/ruitvlk-replay
+	@node web/tests/web_bench.mjs --page $(WEB_DIR)/page --replay $(BUILD_DIR)/ruitvlk-replay
+	@node web/tests/page_load_bench.mjs --page $(WEB_DIR)/page
 
 # docs/web-page.png, from the browser build in headless Chromium.
 web-picture: web
 	@web/tests/install-node-modules.sh
-	@node web/tests/page_picture.mjs --page $(WEB_DIR) --out docs/web-page.png
+	@node web/tests/page_picture.mjs --page $(WEB_DIR)/page --out docs/web-page.png

@@ -32,12 +32,14 @@ constexpr std::string_view kDescription =
     "Keys: 0-8 switch a table entry, a z e r t y u i choose the case, + - . start again\n"
     "with a new fill fraction, p pauses, the space bar ends, Ctrl+Break breaks;\n"
     "Alt+Enter or F11 toggles full screen; PrintScreen or F12 saves a screenshot.\n"
-    "Exit status: 0 at the end, 1 when no window can be opened, 2 for a bad command line.\n";
+    "Exit status: 0 at the end, 1 when no window can be opened or the session could not be\n"
+    "written in full, 2 for a bad command line.\n";
 
 struct WindowOptions {
   std::string recordPath;
   std::string captureDirectory = ".";
   std::optional<int> rate;
+  bool overwrite = false;
   bool help = false;
   bool version = false;
 };
@@ -61,6 +63,8 @@ std::vector<CommandOption> optionTable(WindowOptions& options) {
          options.recordPath = value;
          return std::nullopt;
        }},
+      flagOption("--overwrite", "with --record: record over FILE when it exists",
+                 options.overwrite),
       {"--capture-dir", "DIR", "where PrintScreen and F12 save screenshots (default: here)",
        [&options](const std::string& value) -> Refusal {
          std::error_code error;
@@ -74,17 +78,15 @@ std::vector<CommandOption> optionTable(WindowOptions& options) {
        "at most N generations a second, 1 <= N <= " + std::to_string(GenerationPacer::kMaxRate) +
            "\n(default: as fast as the machine runs)",
        [&options](const std::string& value) -> Refusal {
-         const auto rate = parseWholeNumber<int>(value);
-         if (!rate || *rate < GenerationPacer::kMinRate || *rate > GenerationPacer::kMaxRate) {
-           return "--rate must be a whole number from " +
-                  std::to_string(GenerationPacer::kMinRate) + " to " +
-                  std::to_string(GenerationPacer::kMaxRate) + ", not '" + value + "'";
+         int rate = 0;
+         if (auto refused = readWholeNumber("--rate", value, GenerationPacer::kMinRate,
+                                            GenerationPacer::kMaxRate, rate)) {
+           return refused;
          }
-         options.rate = *rate;
+         options.rate = rate;
          return std::nullopt;
        }},
       helpOption(options.help),
-      flagOption("-h", "the same as --help", options.help, /*endsCommandLine=*/true),
       versionOption(options.version),
   };
 }
@@ -104,6 +106,16 @@ std::variant<WindowOptions, int> handleCommandLine(int argc, char** argv, const 
   if (options.version) {
     std::fputs(versionText(programName).c_str(), stdout);
     return 0;
+  }
+  // Refused before the window opens; the file itself is made with a check of its own.
+  std::error_code error;
+  if (!options.recordPath.empty() && !options.overwrite &&
+      std::filesystem::exists(std::filesystem::symlink_status(options.recordPath, error))) {
+    std::fprintf(stderr, "%s: %s\n", programName,
+                 printableText("--record: " + options.recordPath +
+                               " exists; give --overwrite to record over it")
+                     .c_str());
+    return 2;
   }
   return options;
 }
@@ -135,7 +147,8 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
 
   std::unique_ptr<SessionRecorder> recorder;
   if (!options.recordPath.empty()) {
-    recorder = SessionRecorder::create(options.recordPath, windowKeys, build.programName, error);
+    recorder = SessionRecorder::create(options.recordPath, options.overwrite, windowKeys,
+                                       build.programName, error);
     if (!recorder) {
       std::fprintf(stderr, "%s: %s\n", build.programName, error.c_str());
       return 2;
@@ -161,7 +174,8 @@ int runWindowProgram(int argc, char** argv, const WindowBuild& build) {
       }
     }
   });
-  return 0;
+  // Said in a line when it happened; the status tells a script that the file is short.
+  return recorder && recorder->failed() ? 1 : 0;
 }
 
 }  // namespace ruitvlk

@@ -19,6 +19,16 @@ std::string optionWithValue(const CommandOption& option) {
   return text;
 }
 
+// The option as its line in the list names it: "--help, -h".
+std::string listedOption(const CommandOption& option) {
+  std::string text = optionWithValue(option);
+  if (!option.shortName.empty()) {
+    text += ", ";
+    text += option.shortName;
+  }
+  return text;
+}
+
 // The synopsis, "[--a X] [--b]", wrapped under the program's name.
 std::string synopsis(std::string_view program, std::span<const CommandOption> table) {
   const std::string lead = "usage: " + std::string(program);
@@ -39,6 +49,25 @@ std::string synopsis(std::string_view program, std::span<const CommandOption> ta
 
 }  // namespace
 
+namespace detail {
+
+std::string notAWholeNumber(std::string_view name, std::string_view text, const std::string& low,
+                            const std::string& high) {
+  const std::string range = high.empty() ? "of at least " + low : "from " + low + " to " + high;
+  return std::string(name) + " must be a whole number " + range + ", not '" + std::string(text) +
+         "'";
+}
+
+std::string tooLarge(std::string_view name, std::string_view text, const std::string& high) {
+  return std::string(name) + " " + std::string(text) + " is too large: at most " + high;
+}
+
+std::string tooSmall(std::string_view name, std::string_view text, const std::string& low) {
+  return std::string(name) + " " + std::string(text) + " is too small: at least " + low;
+}
+
+}  // namespace detail
+
 std::string printableText(std::string_view text) {
   std::string printable;
   for (const char c : text) {
@@ -56,14 +85,22 @@ std::string printableText(std::string_view text) {
 std::optional<std::string> parseCommandLine(std::span<const CommandOption> table,
                                             const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& name = args[i];
-    const auto option = std::find_if(table.begin(), table.end(),
-                                     [&](const CommandOption& o) { return o.name == name; });
+    // "--name=value" gives the value in the same argument.
+    const std::size_t equals = args[i].starts_with("--") ? args[i].find('=') : std::string::npos;
+    const std::string name = args[i].substr(0, equals);
+    const auto option = std::find_if(table.begin(), table.end(), [&](const CommandOption& o) {
+      return o.name == name || (!o.shortName.empty() && o.shortName == name);
+    });
     if (option == table.end()) {
       return printableText("unknown option '" + name + "' (see --help)");
     }
     std::string value;
-    if (!option->valueName.empty()) {
+    if (equals != std::string::npos) {
+      if (option->valueName.empty()) {
+        return printableText(name + " takes no value");
+      }
+      value = args[i].substr(equals + 1);
+    } else if (!option->valueName.empty()) {
       if (i + 1 >= args.size()) {
         return printableText(name + " needs a value");
       }
@@ -83,13 +120,13 @@ std::string usageText(std::string_view program, std::string_view description,
                       std::span<const CommandOption> table) {
   std::size_t column = 0;
   for (const CommandOption& option : table) {
-    column = std::max(column, optionWithValue(option).size());
+    column = std::max(column, listedOption(option).size());
   }
   column += 4;  // two spaces of indent, two of gap
   std::string text = synopsis(program, table);
   text += description;
   for (const CommandOption& option : table) {
-    std::string line = "  " + optionWithValue(option);
+    std::string line = "  " + listedOption(option);
     std::string_view help = option.help;
     for (;;) {
       line.resize(column, ' ');
@@ -117,7 +154,10 @@ CommandOption flagOption(std::string_view name, std::string help, bool& asked,
 }
 
 CommandOption helpOption(bool& asked) {
-  return flagOption("--help", "print this text and exit", asked, /*endsCommandLine=*/true);
+  CommandOption option =
+      flagOption("--help", "print this text and exit", asked, /*endsCommandLine=*/true);
+  option.shortName = "-h";
+  return option;
 }
 
 CommandOption versionOption(bool& asked) {

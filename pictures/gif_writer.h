@@ -8,12 +8,13 @@
 #include <string>
 
 #include "console/framebuffer.h"
+#include "pictures/animation_file.h"
 
 struct GifFileType;
 
 namespace ruitvlk {
 
-class GifAnimation {
+class GifAnimation final : public AnimationFile {
  public:
   // Starts the animation in a partial file beside `path`; each frame shows for
   // `delayHundredths` (1 to 65535) hundredths of a second. Nothing, with a one-line reason
@@ -21,18 +22,13 @@ class GifAnimation {
   static std::unique_ptr<GifAnimation> create(const std::string& path, int delayHundredths,
                                               std::string& error);
   // Removes the partial file unless finish() succeeded.
-  ~GifAnimation();
+  ~GifAnimation() override;
   GifAnimation(const GifAnimation&) = delete;
   GifAnimation& operator=(const GifAnimation&) = delete;
 
-  // False, with a one-line reason in `error`, when the frame cannot be written; the
-  // animation is then broken and takes no more frames.
-  bool addFrame(const Framebuffer& screen, std::string& error);
-  // Ends the file. It stays at partialPath() for the caller to move into place, along with
-  // the other files of its run.
-  bool finish(std::string& error);
-
-  const std::string& partialPath() const { return partial_; }
+  bool addFrame(const Framebuffer& screen, std::string& error) override;
+  bool finish(std::string& error) override;
+  const std::string& partialPath() const override { return partial_; }
   long frames() const { return frames_; }
 
  private:

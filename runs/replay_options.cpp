@@ -1,8 +1,15 @@
 #include "runs/replay_options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "builds/clock.h"
@@ -30,7 +37,8 @@ namespace {
 constexpr std::string_view kDescription =
     "Runs the program headless from a fixed clock and a key script, or a recorded session,\n"
     "then writes what it asked for.\n"
-    "Exit status: 0 after the run, 2 for a bad argument or an output that cannot be written.\n";
+    "Exit status: 0 after the run, 2 for a bad argument or an output that cannot be written,\n"
+    "130 when stopped by a signal (then nothing is written).\n";
 
 // A file name option: any non-empty path.
 std::function<std::optional<std::string>(const std::string&)> pathInto(std::string& target,
@@ -58,14 +66,8 @@ template <class Number>
 std::function<std::optional<std::string>(const std::string&)> numberInto(Number& target,
                                                                          std::string_view name,
                                                                          Number low, Number high) {
-  return [&target, name, low, high](const std::string& value) -> std::optional<std::string> {
-    const auto number = parseWholeNumber<Number>(value);
-    if (!number || *number < low || *number > high) {
-      return std::string(name) + " must be a whole number from " + std::to_string(low) + " to " +
-             std::to_string(high) + ", not '" + value + "'";
-    }
-    target = *number;
-    return std::nullopt;
+  return [&target, name, low, high](const std::string& value) {
+    return readWholeNumber(name, value, low, high, target);
   };
 }
 
@@ -100,10 +102,10 @@ std::vector<CommandOption> optionTable(CommandLine& line) {
        "0 <= T < " +
            std::to_string(kTicksPerDay),
        [&options, givenBesideSession](const std::string& value) -> Refusal {
-         const auto ticks = parseWholeNumber<std::uint32_t>(value);
-         if (!ticks || *ticks >= kTicksPerDay) {
-           return "--ticks must be a whole number from 0 to " + std::to_string(kTicksPerDay - 1) +
-                  ", not '" + value + "'";
+         std::uint32_t ticks = 0;
+         if (auto refused =
+                 readWholeNumber<std::uint32_t>("--ticks", value, 0, kTicksPerDay - 1, ticks)) {
+           return refused;
          }
          options.ticks = ticks;
          givenBesideSession("--ticks");
@@ -132,12 +134,8 @@ std::vector<CommandOption> optionTable(CommandLine& line) {
       {"--passes", "N", "stop at the end of display pass N (default 1)",
        [&options, &line](const std::string& value) -> Refusal {
          line.passesGiven = true;
-         const auto passes = parseWholeNumber<long>(value);
-         if (!passes || *passes < 1) {
-           return "--passes must be a whole number of at least 1, not '" + value + "'";
-         }
-         options.passes = *passes;
-         return std::nullopt;
+         return readWholeNumber("--passes", value, 1L, std::numeric_limits<long>::max(),
+                                options.passes);
        }},
       {"--screen", "FILE.png", "the screen as a 640x480 palette PNG of colour numbers",
        pathInto(options.screenPath, "--screen")},
@@ -149,10 +147,29 @@ std::vector<CommandOption> optionTable(CommandLine& line) {
        "the run as an animated GIF: the screen at the key poll of display\n"
        "passes 1, 1+K, 1+2K, ... (see --every), looping for ever",
        pathInto(options.gifPath, "--gif")},
-      {"--every", "K", "with --gif: one frame every K display passes (default 1)",
-       numberInto<long>(options.gifEvery, "--every", 1, 1'000'000'000)},
+      {"--video", "FILE",
+       "the run as a video of the same frames as --gif: FILE.mp4 (H.264),\n"
+       "FILE.webm (VP9) or FILE.mkv (FFV1, lossless: every frame decodes to\n"
+       "exactly the screen's colours)",
+       pathInto(options.videoPath, "--video")},
+      {"--video-form", "mp4|webm|mkv", "with --video: the form, whatever the file's extension",
+       [&options](const std::string& value) -> Refusal {
+         if (value != "mp4" && value != "webm" && value != "mkv") {
+           return "--video-form must be mp4, webm or mkv, not '" + value + "'";
+         }
+         options.videoForm = value;
+         return std::nullopt;
+       }},
+      {"--every", "K", "with --gif or --video: one frame every K display passes (default 1)",
+       numberInto<long>(options.frameEvery, "--every", 1, 1'000'000'000)},
       {"--delay", "CS", "with --gif: each frame shows for CS hundredths of a second (default 4)",
        numberInto<int>(options.gifDelay, "--delay", 1, 65535)},
+      {"--fps", "N", "with --video: N frames a second, 1 to 240 (default 30)",
+       numberInto<int>(options.videoFps, "--fps", 1, 240)},
+      {"--scale", "S",
+       "with --video: each screen pixel as S x S pixels, 1 to 8 (default 2,\n"
+       "which keeps single pixels crisp under the lossy codecs)",
+       numberInto<int>(options.videoScale, "--scale", 1, 8)},
       {"--cases", "FILE.png",
        "the eight cases side by side: the run once for each case letter,\n"
        "typed at pass 1, each shown as its grid at the end of the run",
@@ -163,12 +180,28 @@ std::vector<CommandOption> optionTable(CommandLine& line) {
   };
 }
 
+// Why the file at `path` cannot be read, in the system's words, or nothing when it can. The
+// stream that then reads it line by line gives no reason of its own.
+std::optional<std::string> unreadableReason(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::strerror(errno);
+  }
+  struct stat status {};
+  const bool directory = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+  ::close(fd);
+  if (directory) {
+    return std::strerror(EISDIR);
+  }
+  return std::nullopt;
+}
+
 // Takes the build, clock, keys and end of the session at `path` into the options.
 std::optional<std::string> readSession(const std::string& path, bool passesGiven,
                                        ReplayOptions& options) {
   std::ifstream in(path);
-  if (!in) {
-    return "cannot read the session " + path;
+  if (auto reason = unreadableReason(path); reason || !in) {
+    return "cannot read the session " + path + ": " + reason.value_or("cannot be opened");
   }
   auto parsed = parseSession(in);
   if (auto* error = std::get_if<std::string>(&parsed)) {

@@ -30,8 +30,12 @@ struct ReplayOptions {
   std::string gridPath;
   std::string statePath;
   std::string gifPath;
-  long gifEvery = 1;
-  int gifDelay = 4;  // hundredths of a second
+  long frameEvery = 1;  // the animations' frames: the key poll of every K-th pass
+  int gifDelay = 4;     // hundredths of a second
+  std::string videoPath;
+  std::string videoForm;  // mp4, webm or mkv; empty: from the video file's extension
+  int videoFps = 30;
+  int videoScale = 2;
   std::string casesPath;
   bool timing = false;
   bool help = false;

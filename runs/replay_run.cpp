@@ -16,12 +16,13 @@ namespace {
 class ReplayObserver final : public CycleObserver {
  public:
   ReplayObserver(const ReplayOptions& options, ReplayKeySource& keys, BreakRequest& breakRequest,
-                 const Screen& screen, const KeyPollWatcher& watcher, ReplayResult& result)
+                 const Screen& screen, const RunExtras& extras, ReplayResult& result)
       : options_(options),
         keys_(keys),
         breakRequest_(breakRequest),
         screen_(screen),
-        watcher_(watcher),
+        watcher_(extras.watcher),
+        stop_(extras.stop),
         result_(result) {}
 
   void beforeKeyPoll(long pass) override {
@@ -35,6 +36,10 @@ class ReplayObserver final : public CycleObserver {
     if (options_.interruptAfterPass == pass) {
       breakRequest_.set();
     }
+    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+      result_.stopped = true;
+      throw ProgramEnd{EndReason::Script};
+    }
     if (pass >= options_.passes) {
       throw ProgramEnd{EndReason::Script};
     }
@@ -47,6 +52,7 @@ class ReplayObserver final : public CycleObserver {
   BreakRequest& breakRequest_;
   const Screen& screen_;
   const KeyPollWatcher& watcher_;
+  const std::atomic<bool>* stop_;
   ReplayResult& result_;
 };
 
@@ -71,7 +77,7 @@ ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras) {
   }
 
   ReplayResult result;
-  ReplayObserver observer(options, keys, breakRequest, console.screen(), extras.watcher, result);
+  ReplayObserver observer(options, keys, breakRequest, console.screen(), extras, result);
   runToEnd(console, observer, extras.showing, result);
   return result;
 }

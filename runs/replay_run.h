@@ -3,6 +3,7 @@
 // when the program ends.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "console/console.h"
@@ -20,7 +21,8 @@ struct ReplayResult {
   long sweeps = 0;  // sweeps finished
   AutomatonState state;
   Framebuffer screen;
-  double seconds = 0;  // wall time of the run
+  double seconds = 0;    // wall time of the run
+  bool stopped = false;  // the stop flag ended the run early; the state is not the run's end
 };
 
 // Sees each display pass as it is about to poll its key: the settings and the grid, and the
@@ -30,12 +32,14 @@ using KeyPollWatcher =
     std::function<void(long pass, const AutomatonState& state, const Framebuffer& screen)>;
 
 // What a caller inside the process may add to a run: whether it is shown (unshown, the result's
-// screen stays blank), a watcher, and a display that shows it as it goes (the browser page;
-// headless when null).
+// screen stays blank), a watcher, a display that shows it as it goes (the browser page;
+// headless when null), and a flag that ends the run after the pass it is set in (a signal
+// handler's; none when null).
 struct RunExtras {
   Showing showing = Showing::Screen;
   KeyPollWatcher watcher;
   DisplayBackend* display = nullptr;
+  const std::atomic<bool>* stop = nullptr;
 };
 
 ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras = {});

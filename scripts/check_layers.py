@@ -24,8 +24,8 @@ PROJECT = {
     "window": ["console", "pictures"],
     "window/sdl": CORE + ["program", "window"],
     "app": CORE + ["program", "builds", "command_line", "session", "window", "window/sdl"],
-    "web": CORE + ["program", "builds", "runs"],
-    "web/emscripten": ["web", "runs"],
+    "web": CORE + ["program", "builds", "runs", "session"],
+    "web/emscripten": ["web", "runs", "command_line"],
     "tools": ["console", "pictures"],
     "tools/replay": CORE + ["program", "builds", "pictures", "command_line", "session", "runs"],
     "tools/atlas": CORE + ["program", "builds", "pictures", "runs", "command_line", "session"],
@@ -50,6 +50,7 @@ PLATFORM = [
     (re.compile(r"^(SDL2/|SDL[_.]|X11/)"), ["window/sdl", "tests/window"]),
     (re.compile(r"^png\.h$"), ["pictures", "tests/support"]),
     (re.compile(r"^gif_lib\.h$"), ["pictures", "tests/support"]),
+    (re.compile(r"^lib(avformat|avcodec|avutil|swscale)/"), ["pictures", "tests/support"]),
     (re.compile(r"^emscripten[/.]"), ["web/emscripten"]),
 ]
 # The stray include is the layering test's own deliberate fault.

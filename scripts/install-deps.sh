@@ -8,6 +8,7 @@ packages=(
   clang-format clang-tidy python3 # lint (layout, names) and the layer table
   libgtest-dev libbenchmark-dev   # tests and benchmarks
   libpng-dev libgif-dev           # screen pictures and animations
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev # videos (FFmpeg; swscale: the tests only)
   libsdl2-dev libx11-dev          # the window; its keys are watched on the X connection
   xvfb xdotool x11-apps           # real-window tests: X server, key presses, screenshots
   x11-utils                       # xkill: another client closes the window's connection

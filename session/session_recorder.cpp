@@ -6,30 +6,71 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "session/session_file.h"
 
 namespace ruitvlk {
 
-std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::string& path, KeySource& keys,
-                                                         std::string programName,
+namespace {
+
+// The session file: writes one or more whole lines, or says why it cannot.
+class FileSink {
+ public:
+  FileSink(int fd, std::string path, std::string programName)
+      : fd_(fd), path_(std::move(path)), programName_(std::move(programName)) {}
+  ~FileSink() { ::close(fd_); }
+  FileSink(const FileSink&) = delete;
+  FileSink& operator=(const FileSink&) = delete;
+
+  bool write(const std::string& lines);
+
+ private:
+  int fd_;
+  std::string path_;
+  std::string programName_;
+};
+
+bool FileSink::write(const std::string& lines) {
+  std::size_t done = 0;
+  while (done < lines.size()) {
+    const ssize_t written = ::write(fd_, lines.data() + done, lines.size() - done);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      std::fprintf(stderr, "%s: cannot write the session to %s: %s; recording stops\n",
+                   programName_.c_str(), path_.c_str(),
+                   written < 0 ? std::strerror(errno) : "nothing written");
+      return false;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::string& path, bool overwrite,
+                                                         KeySource& keys, std::string programName,
                                                          std::string& error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Without `overwrite` the file must be new, checked by the system as it is made.
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL), 0644);
   if (fd < 0) {
-    error = "cannot write the session to " + path + ": " + std::strerror(errno);
+    error = errno == EEXIST ? path + " exists; give --overwrite to record over it"
+                            : "cannot write the session to " + path + ": " + std::strerror(errno);
     return nullptr;
   }
-  return std::unique_ptr<SessionRecorder>(
-      new SessionRecorder(fd, path, keys, std::move(programName)));
+  auto file = std::make_shared<FileSink>(fd, path, std::move(programName));
+  return std::make_unique<SessionRecorder>(
+      keys, [file](const std::string& lines) { return file->write(lines); });
 }
 
-SessionRecorder::SessionRecorder(int fd, const std::string& path, KeySource& keys,
-                                 std::string programName)
-    : fd_(fd), path_(path), keys_(keys), programName_(std::move(programName)) {}
+SessionRecorder::SessionRecorder(KeySource& keys, LineSink sink)
+    : keys_(keys), sink_(std::move(sink)) {}
 
-SessionRecorder::~SessionRecorder() {
-  ::close(fd_);
-}
+SessionRecorder::~SessionRecorder() = default;
 
 void SessionRecorder::start(int build, std::int64_t microseconds, bool terminal) {
   write(sessionStartLines(build, microseconds, terminal));
@@ -99,23 +140,8 @@ void SessionRecorder::record(const KeyEvent& event) {
 }
 
 void SessionRecorder::write(const std::string& lines) {
-  if (failed_) {
-    return;
-  }
-  std::size_t done = 0;
-  while (done < lines.size()) {
-    const ssize_t written = ::write(fd_, lines.data() + done, lines.size() - done);
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      failed_ = true;
-      std::fprintf(stderr, "%s: cannot write the session to %s: %s; recording stops\n",
-                   programName_.c_str(), path_.c_str(),
-                   written < 0 ? std::strerror(errno) : "nothing written");
-      return;
-    }
-    done += static_cast<std::size_t>(written);
+  if (!failed_) {
+    failed_ = !sink_(lines);
   }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,10 +19,16 @@ namespace ruitvlk {
 
 class SessionRecorder final : public KeySource, public CycleObserver {
  public:
-  // Creates the file, or empties it. Nothing, with a one-line reason in `error`, when it
-  // cannot. `programName` begins the line that says so should a later write fail.
-  static std::unique_ptr<SessionRecorder> create(const std::string& path, KeySource& keys,
-                                                 std::string programName, std::string& error);
+  // Creates the file; an existing one only with `overwrite`, which empties it. Nothing, with
+  // a one-line reason in `error`, when it cannot. `programName` begins the line that says so
+  // should a later write fail.
+  static std::unique_ptr<SessionRecorder> create(const std::string& path, bool overwrite,
+                                                 KeySource& keys, std::string programName,
+                                                 std::string& error);
+  // Hands each line, as it comes, to `sink`, which says whether it took it (the page keeps
+  // its session in memory); after a refusal nothing more is written.
+  using LineSink = std::function<bool(const std::string& lines)>;
+  SessionRecorder(KeySource& keys, LineSink sink);
   ~SessionRecorder() override;
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
@@ -31,21 +38,21 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   // The run has ended: writes how, after a break request by signal where it came in.
   void finish(EndReason reason);
 
+  // A write failed (a full disk, say): the file holds the session only up to some line.
+  bool failed() const { return failed_; }
+
   std::optional<KeyEvent> nextEvent() override;
   std::optional<KeyEvent> waitEvent() override;
   void beforeKeyPoll(long pass) override;
   void afterPass(long pass) override;
 
  private:
-  SessionRecorder(int fd, const std::string& path, KeySource& keys, std::string programName);
   void record(const KeyEvent& event);
-  // Writes one or more whole lines; after a failure says why once and writes no more.
+  // Writes one or more whole lines; after a failure writes no more.
   void write(const std::string& lines);
 
-  int fd_;
-  std::string path_;
   KeySource& keys_;
-  std::string programName_;
+  LineSink sink_;
   KeyMoments moments_;
   // The pass whose key command is being carried out, between its key poll and its end.
   bool inKeyCommand_ = false;

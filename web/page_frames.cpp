@@ -18,6 +18,7 @@ void PageFrames::copyIfFree(const Framebuffer& pass) {
     return;
   }
   *offered_ = pass;
+  offeredPass_ = passes_;
   fresh_ = true;
   wanted_.store(false, std::memory_order_relaxed);
 }
@@ -25,6 +26,7 @@ void PageFrames::copyIfFree(const Framebuffer& pass) {
 void PageFrames::publish(const Framebuffer& screen) {
   const std::lock_guard lock(mutex_);
   *offered_ = screen;
+  offeredPass_ = passes_;
   fresh_ = true;
 }
 
@@ -35,6 +37,7 @@ const RgbaScreen* PageFrames::takeNewest() {
       return nullptr;
     }
     std::swap(offered_, taken_);
+    takenPass_ = offeredPass_;
     fresh_ = false;
   }
   RgbaScreen& colours = *colours_;

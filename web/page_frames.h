@@ -21,9 +21,12 @@ class PageFrames {
  public:
   PageFrames();
 
+  // The program's thread: a run starts, its display passes counted from 1.
+  void startRun() { passes_ = 0; }
   // The program's thread, after every pass: copies it in if the page has asked for one since
   // the last copy, unless the page is taking a pass at this very moment.
   void offer(const Framebuffer& pass) {
+    ++passes_;
     if (wanted_.load(std::memory_order_relaxed)) [[unlikely]] {
       copyIfFree(pass);
     }
@@ -37,6 +40,10 @@ class PageFrames {
   // The page's thread: the newest pass in canvas colours, or null when there is none since
   // the last call. Valid until the next call.
   const RgbaScreen* takeNewest();
+  // The page's thread: the last screen takeNewest() gave, as colour numbers, and the display
+  // pass it comes from (0 before the first).
+  const Framebuffer& taken() const { return *taken_; }
+  long takenPass() const { return takenPass_; }
 
  private:
   void copyIfFree(const Framebuffer& pass);
@@ -47,6 +54,9 @@ class PageFrames {
   std::unique_ptr<Framebuffer> offered_;
   std::unique_ptr<Framebuffer> taken_;
   bool fresh_ = false;
+  long offeredPass_ = 0;  // under the mutex, as offered_
+  long passes_ = 0;       // the program's own
+  long takenPass_ = 0;    // the page's own
   // The page's own.
   std::unique_ptr<RgbaScreen> colours_;
 };

@@ -10,9 +10,6 @@ void PageKeySource::press(KeyEvent event) {
     if (!open_ || events_.size() >= kCapacity) {
       return;
     }
-    if (event.kind == KeyEvent::Kind::Break) {
-      breakRequest_.set();
-    }
     events_.push_back(std::move(event));
     waiting_.store(true, std::memory_order_release);
   }

@@ -1,6 +1,8 @@
 // The page's keyboard: the browser's thread presses keys, the program's thread takes them.
-// A break sets the break request at once, as a signal would, so that the first build stops
-// in the middle of a sweep; it is also delivered as an event, since it ends a pause.
+// A break is an event, as the window's Ctrl+Break key is: the console sets the break request
+// when it takes it, at a key poll or as the end of a pause, and the program acts on it at its
+// next check point. A request set at once, as a signal does, would stop the first build at
+// some cell of a sweep that no recording can name, and a session of the run would not replay.
 #pragma once
 
 #include <atomic>
@@ -20,6 +22,7 @@ class PageKeySource final : public KeySource {
   // Far more than a person types between two display passes; beyond it keys are dropped.
   static constexpr std::size_t kCapacity = 64;
 
+  // A run starts with `breakRequest` clear.
   explicit PageKeySource(BreakRequest& breakRequest) : breakRequest_(breakRequest) {}
 
   // The browser's thread. Ignored while no run is open.

@@ -6,49 +6,75 @@
 #include "builds/clock.h"
 #include "builds/first_build_random.h"
 #include "builds/second_build_random.h"
+#include "builds/start_up_clock.h"
 #include "console/console.h"
 #include "program/program_cycle.h"
+#include "session/session_recorder.h"
 #include "web/web_display.h"
 
 namespace ruitvlk {
 namespace {
 
-// Counts what the page reports at the end.
-class PassCounter final : public CycleObserver {
+// What the page adds to a live run: the pace, the session written down, and the counts it
+// reports at the end.
+class LiveObserver final : public CycleObserver {
  public:
-  explicit PassCounter(replay::ReplayResult& result) : result_(result) {}
-  void beforeKeyPoll(long pass) override { result_.passes = pass; }
+  LiveObserver(PagePace& pace, SessionRecorder& recorder, replay::ReplayResult& result)
+      : pace_(pace), recorder_(recorder), result_(result) {}
+  void beforeKeyPoll(long pass) override {
+    pace_.awaitTurn();
+    recorder_.beforeKeyPoll(pass);
+    result_.passes = pass;
+  }
+  void afterPass(long pass) override { recorder_.afterPass(pass); }
   void afterSweep(long sweeps) override { result_.sweeps = sweeps; }
 
  private:
+  PagePace& pace_;
+  SessionRecorder& recorder_;
   replay::ReplayResult& result_;
 };
 
 }  // namespace
 
 replay::ReplayResult runLive(int build, WebSession& session) {
-  FirstBuildRandom firstRandom(localMicrosecondsSinceMidnight);
-  SecondBuildRandom secondRandom(
-      [] { return ticksSinceMidnight(localMicrosecondsSinceMidnight()); });
+  StartUpClock clock;
+  FirstBuildRandom firstRandom([&clock] { return clock.microseconds(); });
+  SecondBuildRandom secondRandom([&clock] { return ticksSinceMidnight(clock.microseconds()); });
   const bool first = build == 1;
   WebDisplay display(session.frames());
+  session.frames().startRun();
+  session.pace().restart();
+  session.beginSession();
   session.keys().open();
+  SessionRecorder recorder(session.keys(), [&session](const std::string& lines) {
+    session.recordSession(lines);
+    return true;
+  });
   // The page is the program's terminal: the first build's break asks for a key there.
+  recorder.start(build, clock.microseconds(), /*terminal=*/true);
   const auto console = std::make_unique<Console>(ConsoleParts{
-      display, session.keys(), first ? static_cast<RandomSource&>(firstRandom) : secondRandom,
+      display, recorder, first ? static_cast<RandomSource&>(firstRandom) : secondRandom,
       session.breakRequest(), first ? kFirstBuildBreakPolicy : kSecondBuildBreakPolicy,
       /*redirected=*/false});
   replay::ReplayResult result;
-  PassCounter counter(result);
-  replay::runToEnd(*console, counter, Showing::Screen, result);
+  LiveObserver observer(session.pace(), recorder, result);
+  replay::runToEnd(*console, observer, Showing::Screen, result);
+  recorder.finish(result.end);
   session.keys().close();
   return result;
 }
 
 replay::ReplayResult runFixed(const replay::ReplayOptions& options, WebSession& session) {
   WebDisplay display(session.frames());
+  session.frames().startRun();
+  session.pace().restart();
+  session.beginSession();
   replay::RunExtras extras;
   extras.display = &display;
+  extras.watcher = [&session](long, const AutomatonState&, const Framebuffer&) {
+    session.pace().awaitTurn();
+  };
   return replay::runReplay(options, extras);
 }
 

@@ -18,6 +18,22 @@ void WebSession::runEnded(const replay::ReplayResult& result) {
   runsEnded_.fetch_add(1, std::memory_order_release);
 }
 
+void WebSession::beginSession() {
+  const std::lock_guard lock(sessionMutex_);
+  session_.clear();
+}
+
+void WebSession::recordSession(const std::string& lines) {
+  const std::lock_guard lock(sessionMutex_);
+  session_ += lines;
+}
+
+const std::string& WebSession::sessionText() {
+  const std::lock_guard lock(sessionMutex_);
+  sessionForPage_ = session_;
+  return sessionForPage_;
+}
+
 void WebSession::waitForStartAgain() {
   std::unique_lock lock(startMutex_);
   startAsked_.wait(lock, [&] { return startWanted_; });

@@ -1,5 +1,6 @@
-// What the page and the program share: the frames, the keyboard, the break request, the end
-// of each run as the page reads it, and the page's request to start again. The program's
+// What the page and the program share: the frames, the keyboard, the break request, the pace,
+// the session of the live run as it is written down, the end of each run as the page reads
+// it, and the page's request to start again. The program's
 // thread runs; the page's thread calls in through the exported functions, never waiting for
 // more than a short lock.
 #pragma once
@@ -14,6 +15,7 @@
 #include "runs/replay_run.h"
 #include "web/page_frames.h"
 #include "web/page_key_source.h"
+#include "web/page_pace.h"
 
 namespace ruitvlk {
 
@@ -24,6 +26,14 @@ class WebSession {
   PageFrames& frames() { return frames_; }
   PageKeySource& keys() { return keys_; }
   BreakRequest& breakRequest() { return breakRequest_; }
+  PagePace& pace() { return pace_; }
+
+  // The program's thread: a live run's session begins anew, and goes on with `lines`.
+  void beginSession();
+  void recordSession(const std::string& lines);
+  // The page's thread: the session file of the live run so far, or of the last one to end
+  // (empty for a fixed run). Valid until the next call.
+  const std::string& sessionText();
 
   // The program's thread: a run has ended as `result` says; the page reads it once
   // runsEnded() has grown.
@@ -46,6 +56,10 @@ class WebSession {
   PageFrames frames_;
   BreakRequest breakRequest_;
   PageKeySource keys_;
+  PagePace pace_;
+  std::mutex sessionMutex_;
+  std::string session_;
+  std::string sessionForPage_;
   std::atomic<int> runsEnded_{0};
   std::string endState_;
   std::string endGrid_;

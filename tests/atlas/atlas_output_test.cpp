@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/png_reader.h"
 #include "tools/atlas/atlas_rule.h"
@@ -94,6 +98,105 @@ TEST(AtlasOutput, TheTableHasOneConsistentRowPerRuleInRuleOrder) {
   }
   // Every class occurs in a real atlas.
   EXPECT_EQ(classes.size(), 4u);
+}
+
+// The values of one line of the page's rule list: ["name","class",1,0,...], strings unescaped.
+std::vector<std::string> pageValues(const std::string& line) {
+  std::vector<std::string> values;
+  std::size_t i = 1;  // past "["
+  while (i < line.size() && line[i] != ']') {
+    std::string value;
+    if (line[i] == '"') {
+      for (++i; line[i] != '"'; ++i) {
+        if (line[i] == '\\') {
+          ++i;
+          if (line[i] == 'u') {
+            value += static_cast<char>(std::stoi(line.substr(i + 1, 4), nullptr, 16));
+            i += 4;
+            continue;
+          }
+        }
+        value += line[i];
+      }
+      ++i;
+    } else {
+      for (; line[i] != ',' && line[i] != ']'; ++i) {
+        value += line[i];
+      }
+    }
+    values.push_back(value);
+    if (line[i] == ',') {
+      ++i;
+    }
+  }
+  return values;
+}
+
+// Another way to the same results: the data that the page is built from says what the table
+// says, rule for rule; the page's own test looks at it only through Chromium.
+TEST(AtlasOutput, ThePagesDataSaysWhatTheTableSays) {
+  const std::vector<Row> rows = readTable(kAtlas / "atlas.csv");
+  ASSERT_EQ(rows.size(), 4096u);
+  std::ifstream page(kAtlas / "index.html");
+  std::string line;
+  while (std::getline(page, line) && !line.starts_with("const atlas = ")) {
+  }
+  EXPECT_EQ(line,
+            R"(const atlas = {"build": 1, "clock": "12:00:00.00", "sweeps": 100, "rules": [)");
+  std::size_t index = 0;
+  while (std::getline(page, line) && line != "]};") {
+    ASSERT_LT(index, rows.size());
+    const Row& row = rows[index++];
+    const std::vector<std::string> values = pageValues(line);
+    ASSERT_EQ(values.size(), 11u) << line;
+    EXPECT_EQ(values[0], row["rule"]);
+    EXPECT_EQ(values[1], row["class"]) << row["rule"];
+    EXPECT_EQ(values[2], row["period"]) << row["rule"];
+    // Cells of the 10,000 inner ones, and their share in the table.
+    char share[16];
+    std::snprintf(share, sizeof share, "%.4f", std::stoi(values[3]) / 10000.0);
+    EXPECT_EQ(share, row["changed_share"]) << row["rule"];
+    std::snprintf(share, sizeof share, "%.4f", std::stoi(values[4]) / 10000.0);
+    EXPECT_EQ(share, row["live_share"]) << row["rule"];
+    EXPECT_EQ(values[5], row["colours"]) << row["rule"];
+    EXPECT_EQ(values[6], row["hand_keys"]) << row["rule"];
+    EXPECT_EQ(values[7], row["replay_command"]) << row["rule"];
+    EXPECT_EQ(values[8], row["transient"].empty() ? "null" : row["transient"]) << row["rule"];
+    // Both curves: base64 of one point per sweep, as the run has fewer than 200 sweeps.
+    EXPECT_EQ(values[9].size(), 136u) << row["rule"];
+    EXPECT_EQ(values[10].size(), 136u) << row["rule"];
+  }
+  EXPECT_EQ(line, "]};");
+  EXPECT_EQ(index, rows.size());
+}
+
+// series.bin by its documented layout: its header, and every rule's counts after the last
+// sweep are the table's shares of that rule.
+TEST(AtlasOutput, TheSeriesFileEndsEachRuleWithTheTablesShares) {
+  const std::vector<Row> rows = readTable(kAtlas / "atlas.csv");
+  ASSERT_EQ(rows.size(), 4096u);
+  constexpr long kSweeps = 100;
+  std::ifstream in(kAtlas / "series.bin", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_EQ(bytes.size(), 16 + 4096 * kSweeps * 4);
+  auto little = [&bytes](std::size_t at, int size) {
+    unsigned long value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+      value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    }
+    return value;
+  };
+  EXPECT_EQ(bytes.substr(0, 8), "RVSERIE1");
+  EXPECT_EQ(little(8, 4), 4096u);
+  EXPECT_EQ(little(12, 4), static_cast<unsigned long>(kSweeps));
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    const std::size_t last = 16 + 4 * (index * kSweeps + kSweeps - 1);
+    char share[16];
+    std::snprintf(share, sizeof share, "%.4f", little(last, 2) / 10000.0);
+    ASSERT_EQ(share, rows[index]["live_share"]) << rows[index]["rule"];
+    std::snprintf(share, sizeof share, "%.4f", little(last + 2, 2) / 10000.0);
+    ASSERT_EQ(share, rows[index]["changed_share"]) << rows[index]["rule"];
+  }
 }
 
 // Runs the row's replay command in `dir`, with the replay tool that the build made.

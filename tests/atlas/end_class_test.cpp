@@ -62,10 +62,10 @@ TEST(EndClass, EachClassOnARuleRunFromAFixedClock) {
       {"a-010000000", EndClass::Active, 0, 2140, 2628},
   };
   const AtlasSettings settings;
-  RecentGrids recent;
+  RuleScratch scratch;
   const std::atomic<bool> stop{false};
   for (const ClassCase& c : cases) {
-    const RuleRun run = runRule(*ruleNamed(c.rule), settings, recent, stop);
+    const RuleRun run = runRule(*ruleNamed(c.rule), settings, scratch, stop);
     ASSERT_FALSE(run.stopped);
     EXPECT_EQ(run.summary.endClass, c.endClass) << c.rule;
     EXPECT_EQ(run.summary.period, c.period) << c.rule;
@@ -91,12 +91,12 @@ TEST(EndClass, TheRepeatingRuleShowsTheSameGridAPeriodApartInTheShownProgram) {
 
 TEST(RuleRun, TheUnshownRunEndsWithTheGridOfTheShownProgramInBothBuilds) {
   const char* const rules[] = {"a-001000100", "e-100100100", "i-110111011", "z-011010010"};
-  RecentGrids recent;
+  RuleScratch scratch;
   const std::atomic<bool> stop{false};
   for (const int build : {1, 2}) {
     const AtlasSettings settings{.build = build, .clock = "17:45:12.34", .sweeps = 40};
     for (const char* name : rules) {
-      const RuleRun run = runRule(*ruleNamed(name), settings, recent, stop);
+      const RuleRun run = runRule(*ruleNamed(name), settings, scratch, stop);
       const replay::ReplayResult shown = shownRun(*ruleNamed(name), settings, 41);
       EXPECT_EQ(shown.sweeps, 40);
       EXPECT_EQ(run.grid, shown.state.grid) << name << " build " << build;
@@ -105,9 +105,9 @@ TEST(RuleRun, TheUnshownRunEndsWithTheGridOfTheShownProgramInBothBuilds) {
 }
 
 TEST(RuleRun, AStopEndsTheRunBeforeItsEnd) {
-  RecentGrids recent;
+  RuleScratch scratch;
   const std::atomic<bool> stop{true};
-  EXPECT_TRUE(runRule(*ruleNamed("a-001000100"), AtlasSettings{}, recent, stop).stopped);
+  EXPECT_TRUE(runRule(*ruleNamed("a-001000100"), AtlasSettings{}, scratch, stop).stopped);
 }
 
 }  // namespace

@@ -10,17 +10,21 @@
 namespace ruitvlk {
 namespace {
 
+// Both forms against bytes worked out by hand, so that the plain form is held on its own and
+// not only as the measure of the other.
 TEST(LineChunks, PicksEightBytesFromLowAndEightFromHigh) {
   std::vector<std::uint8_t> colours(40);
   for (std::size_t i = 0; i < colours.size(); ++i) {
     colours[i] = static_cast<std::uint8_t>(i);
   }
   const LineChunk chunk{{15, 0, 7, 8, 1, 1, 9, 14, 3, 3, 3, 10, 2, 11, 12, 13}, 4, 30, 2};
-  std::vector<std::uint8_t> line(20, 0xEE);
-  buildLine(std::span(&chunk, 1), colours.data(), line.data());
   const std::vector<std::uint8_t> expected{0xEE, 0xEE, 37, 4,  11, 30, 5,  5,  31,   36,
                                            7,    7,    7,  32, 6,  33, 34, 35, 0xEE, 0xEE};
-  EXPECT_EQ(line, expected);
+  for (const auto build : {&buildLine, &buildLinePlain}) {
+    std::vector<std::uint8_t> line(20, 0xEE);
+    build(std::span(&chunk, 1), colours.data(), line.data());
+    EXPECT_EQ(line, expected) << (build == &buildLine ? "this processor's form" : "plain form");
+  }
 }
 
 TEST(LineChunks, ThisProcessorsFormBuildsWhatThePlainFormBuilds) {

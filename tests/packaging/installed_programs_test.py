@@ -30,7 +30,8 @@ def expected_files(programs, app_id):
         + [f"share/man/man6/{program}.6.gz" for program in programs]
         + [f"share/applications/{app_id}.desktop", f"share/metainfo/{app_id}.metainfo.xml"]
         + [f"share/icons/hicolor/{n}x{n}/apps/{app_id}.png" for n in (64, 128, 256)]
-        + ["share/doc/ruitvlakker/copyright", "share/doc/ruitvlakker/changelog.Debian.gz"])
+        + ["share/doc/ruitvlakker/copyright", "share/doc/ruitvlakker/changelog.Debian.gz"]
+        + ["lib/ruitvlakker/ruitvlk-video.so"])
 
 
 def installed_files(root):

@@ -11,15 +11,17 @@ import sys
 
 # An option name in plain text: -h, --passes; not the "-replay" of "ruitvlk-replay".
 OPTION = re.compile(r"(?<![\w-])(--?[a-z][a-z0-9-]*)")
-# A line of the option list in --help: two spaces, then the option.
-HELP_LINE = re.compile(r"^  (--?[a-z][a-z0-9-]*)")
+# A line of the option list in --help: two spaces, then the option, and its short form after
+# a comma ("--help, -h").
+HELP_LINE = re.compile(r"^  (--?[a-z][a-z0-9-]*)(?:, (-[a-z]))?")
 
 
 def help_options(program):
     result = subprocess.run([program, "--help"], capture_output=True, text=True, timeout=60)
     if result.returncode != 0:
         raise SystemExit(f"{program} --help exited with {result.returncode}: {result.stderr}")
-    return [m.group(1) for line in result.stdout.splitlines() if (m := HELP_LINE.match(line))]
+    return [option for line in result.stdout.splitlines() if (m := HELP_LINE.match(line))
+            for option in m.groups() if option]
 
 
 def plain(roff):

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "tests/support/gif_reader.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/video_reader.h"
 
 namespace ruitvlk {
 namespace {
@@ -51,6 +53,26 @@ TEST(DocsPictures, MakePicturesMakesValidFilesEqualToThoseInDocs) {
   for (std::size_t i = 0; i < run->frames.size(); ++i) {
     EXPECT_TRUE(run->frames[i].screen == docs->frames[i].screen)
         << "frame " << i << " of docs/run.gif is out of date: run make pictures";
+  }
+
+  // The MP4 beside it: its encoder's bytes may differ from one FFmpeg to the next, so both the
+  // one made and the one kept are compared with the GIF's frames, within the video tolerance.
+  for (const fs::path& video : {fs::path(out.file("run.mp4")), kSource / "docs/run.mp4"}) {
+    SCOPED_TRACE(video);
+    long worstWrong = 0;
+    const auto info = readVideo(
+        video.string(),
+        [&](long index, const RgbFrame& frame) {
+          ASSERT_LT(index, static_cast<long>(run->frames.size()));
+          worstWrong = std::max(
+              worstWrong, compareWithScreen(frame, run->frames[index].screen, 2).wrongColours);
+        },
+        error);
+    ASSERT_TRUE(info) << error << "; run make pictures";
+    EXPECT_EQ(info->codec, "h264");
+    EXPECT_EQ(info->frames, static_cast<long>(run->frames.size()));
+    EXPECT_EQ(info->rateNumerator, 25 * info->rateDenominator);
+    EXPECT_LE(worstWrong, kScreenWidth * kScreenHeight / 200) << "out of date: run make pictures";
   }
 }
 

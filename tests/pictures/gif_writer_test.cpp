@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "console/palette.h"
 #include "tests/support/gif_reader.h"
@@ -71,6 +74,32 @@ TEST(GifWriter, FramesReadBackAsTheScreensWithOnlyTheChangedRectangleAfterTheFir
             std::make_tuple(300, 100, 340, 380));
   const GifFrame& same = animation->frames[2];
   EXPECT_EQ(same.width * same.height, 1);
+}
+
+// The other view of the colours: the bytes at the head of the file, against the standard
+// 16-colour palette written out here, not the table the writer takes its colours from.
+TEST(GifWriter, TheFileBeginsWithTheSixteenStandardColours) {
+  const TempDirectory directory("ruitvlk-gif");
+  std::string error;
+  auto gif = GifAnimation::create(directory.file("run.gif"), 4, error);
+  ASSERT_TRUE(gif) << error;
+  ASSERT_TRUE(gif->addFrame(screens().front(), error)) << error;
+  ASSERT_TRUE(gif->finish(error)) << error;
+  std::ifstream in(gif->partialPath(), std::ios::binary);
+  std::vector<unsigned char> head(13 + 48);
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  ASSERT_TRUE(in);
+  // "GIF89a", 640 x 480, and a global colour table of 2^(3+1) entries.
+  EXPECT_EQ(std::string(head.begin(), head.begin() + 6), "GIF89a");
+  EXPECT_EQ(std::vector<unsigned char>(head.begin() + 6, head.begin() + 10),
+            (std::vector<unsigned char>{0x80, 0x02, 0xE0, 0x01}));
+  EXPECT_EQ(head[10] & 0x87, 0x83);
+  const std::vector<unsigned char> colours{
+      0x00, 0x00, 0x00, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA,
+      0xAA, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0xAA, 0x55, 0x00, 0xAA, 0xAA, 0xAA,
+      0x55, 0x55, 0x55, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0x55, 0xFF, 0xFF,
+      0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(std::vector<unsigned char>(head.begin() + 13, head.end()), colours);
 }
 
 TEST(GifWriter, AnUnfinishedAnimationLeavesNoFile) {

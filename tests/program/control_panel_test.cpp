@@ -7,11 +7,14 @@
 
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "builds/break_policies.h"
 #include "builds/first_build_random.h"
 #include "console/headless_backend.h"
+#include "engine/cell_rule.h"
+#include "tests/support/screen_checks.h"
 
 namespace ruitvlk {
 namespace {
@@ -96,6 +99,50 @@ TEST(PanelOnScreen, WritesOnlyChangesAndLeavesTheFullPanelsScreenAtEveryCheck) {
     EXPECT_EQ(checks, static_cast<int>(atFullChecks.size()));
     ASSERT_TRUE(changes.state() == full.state()) << "pass " << pass;
     ASSERT_EQ(changes.console().screen().framebuffer(), full.console().screen().framebuffer());
+  }
+}
+
+// The other view: the text each panel leaves on the screen, from a fixed table. Panels follow
+// one another without a clear, so a number that is taken for the one already shown, or one
+// rounded otherwise, shows here.
+TEST(PanelOnScreen, ShowsEachStartvulAndEntryAsItsText) {
+  using window_test::showsText;
+  constexpr int kStartvulRow = 10;
+  constexpr int kFirstStateRow = 14;
+  const struct {
+    float startvul;
+    int toggled;  // the entry switched before this panel, or -1
+    const char* shown;
+  } panels[] = {
+      {0.5f, -1, "  0.50 "},
+      // 0.505f lies just below the half in binary, the next one above it.
+      {0.505f, -1, "  0.50 "},
+      {0.50500006f, -1, "  0.51 "},
+      {0.125f, 4, "  0.13 "},
+      {0.99999994f, -1, "  1.00 "},
+      {0.004f, 4, "  0.00 "},
+      {0.0f, 0, "  0.00 "},
+  };
+  HeadlessConsole console;
+  PanelOnScreen shown(console.console().screen());
+  AutomatonState state;
+  setStartValues(state, 0.5f);
+  for (const auto& panel : panels) {
+    SCOPED_TRACE(panel.startvul);
+    state.startvul = panel.startvul;
+    if (panel.toggled >= 0) {
+      toggleEntry(state.table, panel.toggled);
+    }
+    drawPanel(console.console(), state, shown);
+    const Framebuffer& screen = console.console().screen().framebuffer();
+    EXPECT_TRUE(showsText(screen, kStartvulRow, panel.shown, 15));
+    for (int k = 0; k < kStateCount; ++k) {
+      const float entry = state.table[k];
+      const std::string line = "  " + std::to_string(k) + (entry == 0.0f ? "  Off" : "   On");
+      EXPECT_TRUE(
+          showsText(screen, kFirstStateRow + k, line, entry == 0.0f ? 8 : cellValueOf(entry)))
+          << line;
+    }
   }
 }
 

@@ -1,7 +1,7 @@
 // The replay tool as a user runs it: its arguments, its exit status and the files it writes.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,34 +13,29 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "console/palette.h"
+#include "tests/support/child_process.h"
 #include "tests/support/gif_reader.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/replay_fixture.h"
+#include "tests/support/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using ruitvlk::window_test::ChildProcess;
+using ruitvlk::window_test::currentEnvironment;
+using namespace std::chrono_literals;
 
-struct ToolRun {
-  int status;
-  std::string stderrText;
-};
+using ruitvlk::testing::ToolRun;
 
 // Runs the tool with the given arguments (already shell-quoted where needed).
 ToolRun replay(const std::string& arguments) {
-  const fs::path errors =
-      fs::temp_directory_path() / ("replay-stderr-" + std::to_string(::getpid()));
-  const std::string command =
-      std::string(RUITVLK_REPLAY) + " " + arguments + " >/dev/null 2>" + errors.string();
-  const int raw = std::system(command.c_str());
-  std::ifstream in(errors);
-  std::stringstream text;
-  text << in.rdbuf();
-  fs::remove(errors);
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+  return ruitvlk::testing::runTool(std::string(RUITVLK_REPLAY) + " " + arguments);
 }
 
 std::string readFile(const fs::path& path) {
@@ -82,6 +77,13 @@ TEST_F(ReplayCli, BadArgumentsGetOneLineStatusTwoAndWriteNothing) {
       "--every 2x",
       "--delay 0",
       "--delay 65536",
+      "--video /nonexistent-dir/x.mp4",
+      "--video x.avi",
+      "--video-form avi --video x.mp4",
+      "--fps 0",
+      "--fps 241",
+      "--scale 0",
+      "--scale 9",
       "--session /nonexistent-dir/session.txt",
       "--cases /nonexistent-dir/cases.png",
   };
@@ -122,8 +124,9 @@ TEST_F(ReplayCli, AnOutputThatFailsLateLeavesNoOtherOutputBehind) {
   // The state file's place passes the check made before the run but cannot be written.
   const fs::path grid = dir_ / "grid.txt";
   const fs::path gif = dir_ / "run.gif";
+  const fs::path video = dir_ / "run.mkv";
   const ToolRun run = replay("--passes 5 --grid " + grid.string() + " --gif " + gif.string() +
-                             " --state /proc/self/stat");
+                             " --video " + video.string() + " --state /proc/self/stat");
   EXPECT_EQ(run.status, 2) << run.stderrText;
   EXPECT_FALSE(fs::exists(grid));
   EXPECT_TRUE(fs::is_empty(dir_));
@@ -283,11 +286,112 @@ TEST_F(ReplayCli, ASessionPlaysBackAndAMalformedOneIsRefusedWithItsLineNumber) {
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.stderrText.find("--keys does not go with it"), std::string::npos) << run.stderrText;
 
+  // A file that cannot be read says the system's reason.
+  for (const auto& [path, reason] : {std::pair{dir_ / "missing.txt", "No such file or directory"},
+                                     std::pair{dir_, "Is a directory"}}) {
+    run = replay("--session " + path.string());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.stderrText,
+              "ruitvlk-replay: cannot read the session " + path.string() + ": " + reason + "\n");
+  }
+
   std::ofstream(session) << "ruitvlk-session 1\nbuild 1\nclock 12:00:00.00\n\nkey 4:banana\n";
   run = replay("--session " + session.string());
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.stderrText, "ruitvlk-replay: " + session.string() +
                                 ": line 5: key token '4:banana': unknown key\n");
+}
+
+TEST_F(ReplayCli, TwoOutputsNamingOneFileAreRefusedBeforeAnythingRuns) {
+  const fs::path out = dir_ / "out.json";
+  std::ofstream(out) << "keep\n";
+  fs::create_symlink(out, dir_ / "link.json");
+  const std::string same = out.string();
+  const std::string dotted = (dir_ / "." / "out.json").string();
+  const std::string linked = (dir_ / "link.json").string();
+  const fs::path picture = dir_ / "same.png";
+  const struct {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {"--state " + same + " --grid " + same, "--grid and --state both name " + same},
+      {"--screen " + picture.string() + " --cases " + (dir_ / "." / "same.png").string(),
+       "--screen and --cases both name " + (dir_ / "." / "same.png").string()},
+      {"--grid " + dotted + " --gif " + same, "--grid and --gif both name " + same},
+      {"--state " + linked + " --screen " + same, "--screen and --state both name " + linked},
+      {"--video " + dotted + " --gif " + same, "--gif and --video both name " + dotted},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ToolRun run = replay("--passes 3 " + c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.stderrText,
+              "ruitvlk-replay: " + c.message + "; give each output a file of its own\n");
+    EXPECT_EQ(readFile(out), "keep\n");
+    EXPECT_FALSE(fs::exists(picture));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+  }
+}
+
+// Ctrl+C or SIGTERM during a long run: the earlier files stay, nothing half written is left,
+// neither of the GIF nor of the video.
+TEST_F(ReplayCli, AStopSignalLeavesEveryOutputAsItWas) {
+  const fs::path gif = dir_ / "long.gif";
+  const fs::path video = dir_ / "long.mkv";
+  const fs::path state = dir_ / "state.json";
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    std::ofstream(gif) << "earlier animation";
+    std::ofstream(video) << "earlier video";
+    ChildProcess child({RUITVLK_REPLAY, "--passes", "100000000", "--gif", gif.string(), "--video",
+                        video.string(), "--state", state.string()},
+                       currentEnvironment());
+    // Stopped once frames are going to both staged animations.
+    const fs::path partial = dir_ / "long.gif.partial";
+    const fs::path partialVideo = dir_ / "long.mkv.partial";
+    while (!(fs::exists(partial) && fs::file_size(partial) > 10'000 && fs::exists(partialVideo) &&
+             fs::file_size(partialVideo) > 10'000) &&
+           child.running()) {
+      std::this_thread::sleep_for(10ms);
+    }
+    child.sendSignal(signal);
+    ASSERT_TRUE(child.waitForExit(60s));
+    EXPECT_EQ(child.exitStatus(), 130);
+    EXPECT_EQ(child.errors(), "ruitvlk-replay: stopped; " + state.string() + ", " + gif.string() +
+                                  ", " + video.string() + " are as they were\n");
+    EXPECT_EQ(readFile(gif), "earlier animation");
+    EXPECT_EQ(readFile(video), "earlier video");
+    EXPECT_FALSE(fs::exists(state));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+  }
+}
+
+// A session edited by hand, or a break that landed elsewhere, ends otherwise than recorded.
+TEST_F(ReplayCli, ASessionThatEndsOtherwiseThanItsRecordingGetsANote) {
+  const fs::path session = dir_ / "session.txt";
+  const std::string start = "ruitvlk-session 1\nbuild 2\nticks 0\nterminal no\nkey 10:e\n";
+  const struct {
+    const char* name;
+    std::string lines;
+    std::string arguments;
+    std::string note;
+  } cases[] = {
+      {"as recorded", "key 20:space\nend 20 space\n", "", ""},
+      {"stopped before its end", "end 20 space\n", " --passes 20", ""},
+      {"its last key taken out", "end 20 space\n", "",
+       "ruitvlk-replay: note: the replay ended by script after pass 21, the recording by "
+       "space after pass 20\n"},
+      {"run on past its end", "key 20:space\nend 30 space\n", "",
+       "ruitvlk-replay: note: the replay ended by space after pass 20, the recording by space "
+       "after pass 30\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(session) << start << c.lines;
+    const ToolRun run = replay("--session " + session.string() + c.arguments);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.stderrText, c.note);
+  }
 }
 
 TEST_F(ReplayCli, TimingPrintsGenerationsPerSecond) {

@@ -69,6 +69,8 @@ struct Scenario {
   // A break request by signal just before the key poll of this pass (0: none).
   long interruptAtKeyPoll = 0;
   long lastPass;
+  // A break request by signal during the start-up, before the first pass ends.
+  bool interruptAtStart = false;
 };
 
 struct Recording {
@@ -112,7 +114,7 @@ class RecordedRun final : public CycleObserver {
 
 Recording recordRun(Scenario& scenario, const std::string& path) {
   std::string error;
-  auto recorder = SessionRecorder::create(path, scenario.keys, "test", error);
+  auto recorder = SessionRecorder::create(path, /*overwrite=*/true, scenario.keys, "test", error);
   EXPECT_TRUE(recorder) << error;
   recorder->start(scenario.build, kClock, false);
   FirstBuildRandom firstRandom([] { return kClock; });
@@ -124,6 +126,9 @@ Recording recordRun(Scenario& scenario, const std::string& path) {
                    first ? static_cast<RandomSource&>(firstRandom) : secondRandom, breakRequest,
                    first ? kFirstBuildBreakPolicy : kSecondBuildBreakPolicy,
                    /*redirected=*/true});
+  if (scenario.interruptAtStart) {
+    breakRequest.set();
+  }
   Recording run;
   RecordedRun observer(*recorder, scenario, breakRequest, run);
   try {
@@ -184,6 +189,12 @@ std::vector<Scenario> scenarios() {
     s.keys.keysAtPass = {{2, {keyEvent("r")}}, {5, {keyEvent("p"), keyEvent("3")}}};
     all.push_back(std::move(s));
   }
+  for (const int build : {1, 2}) {
+    // Ctrl+C in the terminal before the first pass ends: the start-up stops.
+    Scenario s{"a break by signal during the start-up", build, {}, 0, 0, 40, true};
+    s.keys.keysAtPass = {{1, {keyEvent("a")}}};
+    all.push_back(std::move(s));
+  }
   return all;
 }
 
@@ -222,12 +233,57 @@ TEST(SessionRecorder, WritesEachEventWithItsPassAndMoment) {
 
 TEST(SessionRecorder, ABreakBySignalIsWrittenAfterThePassItCameIn) {
   const testing::TempDirectory directory("ruitvlk-session");
-  Scenario scenario = std::move(scenarios()[1]);
-  const std::string path = directory.file("session.txt");
-  const Recording run = recordRun(scenario, path);
-  EXPECT_EQ(run.end, EndReason::Break);
-  const std::string session = fileText(path);
-  EXPECT_NE(session.find("sigint 7\nend 7 break\n"), std::string::npos) << session;
+  std::vector<Scenario> all = scenarios();
+  const struct {
+    std::size_t scenario;
+    const char* ending;
+  } cases[] = {
+      {1, "sigint 7\nend 7 break\n"},
+      // Before any pass: after "pass 0", and the start-up's last pass is 0.
+      {all.size() - 1, "terminal no\nsigint 0\nend 0 break\n"},
+  };
+  for (const auto& c : cases) {
+    Scenario scenario = std::move(all[c.scenario]);
+    SCOPED_TRACE(scenario.name);
+    const std::string path = directory.file("session.txt");
+    const Recording run = recordRun(scenario, path);
+    EXPECT_EQ(run.end, EndReason::Break);
+    const std::string session = fileText(path);
+    EXPECT_TRUE(session.ends_with(c.ending)) << session;
+  }
+}
+
+TEST(SessionRecorder, AnExistingFileIsKeptUnlessOverwritingIsAskedFor) {
+  const testing::TempDirectory directory("ruitvlk-session");
+  const std::string path = directory.file("keep.txt");
+  std::ofstream(path) << "precious\n";
+  WindowLikeKeys keys;
+  std::string error;
+  EXPECT_FALSE(SessionRecorder::create(path, /*overwrite=*/false, keys, "test", error));
+  EXPECT_EQ(error, path + " exists; give --overwrite to record over it");
+  EXPECT_EQ(fileText(path), "precious\n");
+  const auto recorder = SessionRecorder::create(path, /*overwrite=*/true, keys, "test", error);
+  ASSERT_TRUE(recorder) << error;
+  EXPECT_EQ(fileText(path), "");
+}
+
+TEST(SessionRecorder, AFailedWriteIsSaidOnceAndRemembered) {
+  // Every write to /dev/full fails as on a full disk.
+  WindowLikeKeys keys;
+  std::string error;
+  const auto recorder =
+      SessionRecorder::create("/dev/full", /*overwrite=*/true, keys, "ruitvlk", error);
+  ASSERT_TRUE(recorder) << error;
+  EXPECT_FALSE(recorder->failed());
+  ::testing::internal::CaptureStderr();
+  recorder->start(1, kClock, false);
+  recorder->beforeKeyPoll(1);
+  recorder->afterPass(1);
+  recorder->finish(EndReason::Space);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "ruitvlk: cannot write the session to /dev/full: No space left on device; "
+            "recording stops\n");
+  EXPECT_TRUE(recorder->failed());
 }
 
 }  // namespace

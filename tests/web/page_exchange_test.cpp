@@ -30,7 +30,7 @@ TEST(PageKeySource, TakesKeysOnlyWhileARunIsOpen) {
   EXPECT_EQ(taken, PageKeySource::kCapacity);
 }
 
-TEST(PageKeySource, ABreakIsPendingAtOnceAndEndsAWait) {
+TEST(PageKeySource, ABreakIsAnEventThatEndsAWaitAndNoRequestUntilTheConsoleTakesIt) {
   BreakRequest breakRequest;
   PageKeySource keys(breakRequest);
   keys.open();
@@ -39,7 +39,8 @@ TEST(PageKeySource, ABreakIsPendingAtOnceAndEndsAWait) {
   page.join();
   ASSERT_TRUE(event);
   EXPECT_EQ(event->kind, KeyEvent::Kind::Break);
-  EXPECT_TRUE(breakRequest.pending());
+  EXPECT_FALSE(breakRequest.pending()) << "a break that acts before a key poll cannot be replayed";
+  breakRequest.set();
   keys.open();
   EXPECT_FALSE(breakRequest.pending()) << "a new run starts without the old break";
 }

@@ -2,10 +2,14 @@
 // played back by the replay tool to the very same screen, and the pace of --rate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <thread>
 
 #include "tests/support/png_reader.h"
 #include "tests/window/window_session.h"
@@ -206,22 +210,99 @@ TEST_F(CaptureWindow, AScreenshotWhileTheBreakPromptWaitsShowsThePrompt) {
   expectEndsWithStatusZero();
 }
 
-// At 20 generations a second, a run of a second and a half has some 30 passes, not thousands.
+// At 20 generations a second, a run of a second and a half has some 30 passes, not thousands;
+// the largest rate allowed is taken and runs as well.
 TEST_F(CaptureWindow, RateHoldsTheProgramToItsGenerationsPerSecond) {
-  const fs::path directory = freshDirectory("paced");
-  const fs::path session = directory / "session.txt";
-  const auto started = std::chrono::steady_clock::now();
+  for (const int rate : {20, 100'000}) {
+    SCOPED_TRACE(rate);
+    const fs::path directory = freshDirectory("paced");
+    const fs::path session = directory / "session.txt";
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_NO_FATAL_FAILURE(start(kSecondBuild, Streams::Pipes,
+                                  {"--rate", std::to_string(rate), "--record", session.string()}));
+    std::this_thread::sleep_for(1500ms);
+    type("space");
+    expectEndsWithStatusZero();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::optional<long> endPass = lastPassOf(fileText(session), "end", "space");
+    ASSERT_TRUE(endPass);
+    EXPECT_GE(*endPass, 2);
+    EXPECT_LE(*endPass, static_cast<long>(rate * seconds) + 1);
+  }
+}
+
+// A full disk: every write to /dev/full fails so. The run goes on, and its status says that
+// the recording is short.
+TEST_F(CaptureWindow, ARecordingThatCannotBeWrittenIsSaidOnceAndEndsWithStatusOne) {
   ASSERT_NO_FATAL_FAILURE(
-      start(kSecondBuild, Streams::Pipes, {"--rate", "20", "--record", session.string()}));
-  std::this_thread::sleep_for(1500ms);
+      start(kFirstBuild, Streams::Pipes, {"--record", "/dev/full", "--overwrite"}));
+  type("e");
+  std::this_thread::sleep_for(300ms);
   type("space");
-  expectEndsWithStatusZero();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  const std::optional<long> endPass = lastPassOf(fileText(session), "end", "space");
-  ASSERT_TRUE(endPass);
-  EXPECT_GE(*endPass, 2);
-  EXPECT_LE(*endPass, static_cast<long>(20 * seconds) + 1);
+  ASSERT_TRUE(program_->waitForExit(kExitTimeout)) << "the program did not end";
+  EXPECT_EQ(program_->exitStatus(), 1);
+  EXPECT_EQ(program_->errors(),
+            "ruitvlk: cannot write the session to /dev/full: No space left on device; "
+            "recording stops\n");
+}
+
+// The largest pass number of the session's event lines; 0 when it has none.
+long lastEventPass(const std::string& session) {
+  long last = 0;
+  std::istringstream lines(session);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string word;
+    long pass = 0;
+    words >> word >> pass;
+    if (word == "key" || word == "paused" || word == "wait" || word == "resumed" ||
+        word == "sigint") {
+      last = std::max(last, pass);
+    }
+  }
+  return last;
+}
+
+// Killed at any moment while keys come, the program leaves whole lines that replay to the pass
+// of the last one.
+TEST_F(CaptureWindow, ARecordingKilledAtARandomMomentReplaysToItsLastLine) {
+  const fs::path directory = freshDirectory("killed");
+  const fs::path session = directory / "session.txt";
+  const fs::path state = directory / "state.json";
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  for (int run = 0; run < 6; ++run) {
+    const Program& program = run % 2 == 0 ? kFirstBuild : kSecondBuild;
+    SCOPED_TRACE(std::string(program.name) + ", run " + std::to_string(run));
+    ASSERT_NO_FATAL_FAILURE(
+        start(program, Streams::Pipes, {"--record", session.string(), "--overwrite"}));
+    // Keys arrive while the moment of the kill comes; once the window is gone they go nowhere.
+    std::thread typist([this] {
+      for (const char* key : {"e", "3", "plus", "z", "8", "period", "4", "r"}) {
+        server_->typeKeys(key);
+      }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 600));
+    program_->sendSignal(SIGKILL);
+    typist.join();
+    ASSERT_TRUE(program_->waitForExit(kExitTimeout));
+    EXPECT_EQ(program_->exitStatus(), 128 + SIGKILL);
+
+    const std::string recorded = fileText(session);
+    ASSERT_TRUE(recorded.ends_with('\n')) << recorded;
+    const auto replayed =
+        runCommand({RUITVLK_REPLAY, "--session", session.string(), "--state", state.string()},
+                   currentEnvironment(), kExitTimeout);
+    ASSERT_TRUE(replayed);
+    ASSERT_EQ(replayed->status, 0) << replayed->errors << recorded;
+    EXPECT_EQ(replayed->errors, "");
+    const std::string passes =
+        "\"passes\": " + std::to_string(std::max(lastEventPass(recorded), 1L)) + ",";
+    EXPECT_NE(fileText(state).find(passes), std::string::npos) << fileText(state) << recorded;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "tests/support/png_reader.h"
 #include "tests/support/temp_directory.h"
@@ -44,6 +47,43 @@ TEST(ScreenshotNames, TakeTheTimeAndANumberWhenTheNameExistsAndNeverWriteOverAFi
   EXPECT_NE(error.find("cannot create " + directory.file("missing") + "/ruitvlk-"),
             std::string::npos)
       << error;
+}
+
+// Which name comes with which names taken already: the first free one, counted from -2.
+TEST(ScreenshotNames, TheFirstFreeNumberIsTakenAndTheLastOneEndsTheSearch) {
+  const std::string stem = "ruitvlk-20261223-121509";
+  std::vector<std::string> upToTheLast{stem + ".png"};
+  for (int suffix = 2; suffix <= 999; ++suffix) {
+    upToTheLast.push_back(stem + "-" + std::to_string(suffix) + ".png");
+  }
+  const struct {
+    const char* name;
+    std::vector<std::string> taken;
+    std::string reserved;  // empty: none
+  } cases[] = {
+      {"none taken", {}, stem + ".png"},
+      {"a numbered one only", {stem + "-2.png"}, stem + ".png"},
+      {"a gap", {stem + ".png", stem + "-3.png"}, stem + "-2.png"},
+      {"a run", {stem + ".png", stem + "-2.png", stem + "-3.png"}, stem + "-4.png"},
+      {"another second", {"ruitvlk-20261223-121508.png"}, stem + ".png"},
+      {"every one", upToTheLast, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDirectory directory("ruitvlk-shots");
+    for (const std::string& name : c.taken) {
+      std::ofstream(directory.file(name)) << "taken";
+    }
+    std::string error;
+    const std::optional<std::string> reserved =
+        reserveScreenshotName(directory.path().string(), noonOnTheDay(), error);
+    if (c.reserved.empty()) {
+      EXPECT_FALSE(reserved);
+      EXPECT_EQ(error, "every name from " + directory.file(stem) + ".png to -999 is taken");
+    } else {
+      EXPECT_EQ(reserved, directory.file(c.reserved)) << error;
+    }
+  }
 }
 
 TEST(ScreenshotWriter, WritesEveryScreenItWasGivenBeforeItGoes) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -324,6 +326,16 @@ TEST(WindowProgramsCommandLine, HelpPrintsTheUsageAndAnyOtherArgumentIsRefused) 
         {"--capture-dir", "/nonexistent-dir"},
         {"--record", "/nonexistent-dir/session.txt"},
     };
+    // An existing file is recorded over only when asked to.
+    const std::string existing = std::string(RUITVLK_TEST_OUTPUT) + "/keep.txt";
+    std::ofstream(existing) << "precious\n";
+    const auto kept = runCommand({program.path, "--record", existing}, environment, kExitTimeout);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->status, 2);
+    EXPECT_EQ(kept->errors, std::string(program.name) + ": --record: " + existing +
+                                " exists; give --overwrite to record over it\n");
+    std::ifstream keptFile(existing);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptFile), {}), "precious\n");
     for (const std::vector<std::string>& arguments : refused) {
       std::vector<std::string> argv{program.path};
       argv.insert(argv.end(), arguments.begin(), arguments.end());

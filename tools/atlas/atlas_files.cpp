@@ -36,14 +36,16 @@ std::string handKeys(const Rule& rule) {
 
 std::string tableText(const Summaries& summaries, const AtlasSettings& settings) {
   std::string text =
-      "rule,case,on_entries,class,period,changed_share,live_share,colours,hand_keys,"
-      "replay_command\n";
+      "rule,case,on_entries,class,period,transient,changed_share,live_share,colours,"
+      "hand_keys,replay_command\n";
   for (int index = 0; index < kRuleCount; ++index) {
     const Rule rule = ruleAt(index);
-    const EndSummary& summary = summaries[index];
+    const EndSummary& summary = summaries[index].summary;
+    const auto& transient = summaries[index].transient;
     // Shares of the 10,000 inner cells: four decimals hold them exactly.
-    char numbers[64];
-    std::snprintf(numbers, sizeof numbers, "%d,%.4f,%.4f,%d", summary.period,
+    char numbers[96];
+    std::snprintf(numbers, sizeof numbers, "%d,%s,%.4f,%.4f,%d", summary.period,
+                  transient ? std::to_string(*transient).c_str() : "",
                   summary.changedCells / double{kInnerCellCount},
                   summary.liveCells / double{kInnerCellCount}, summary.colours);
     std::string command = replayCommand(rule, settings);

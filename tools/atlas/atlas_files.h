@@ -16,8 +16,9 @@ namespace ruitvlk::atlas {
 inline constexpr std::string_view kPageName = "index.html";
 inline constexpr std::string_view kTableName = "atlas.csv";
 inline constexpr std::string_view kThumbnailFolder = "thumbs";
-inline constexpr std::array<std::string_view, 3> kAtlasNames{kPageName, kTableName,
-                                                             kThumbnailFolder};
+inline constexpr std::string_view kSeriesName = "series.bin";
+inline constexpr std::array<std::string_view, 4> kAtlasNames{kPageName, kTableName,
+                                                             kThumbnailFolder, kSeriesName};
 
 // thumbs/NAME.png, relative to the atlas directory.
 std::string thumbnailPath(const Rule& rule);
@@ -30,11 +31,18 @@ std::optional<std::string> writeThumbnail(const std::filesystem::path& file, con
 // start-up rule.
 std::string handKeys(const Rule& rule);
 
-// The summaries of all rules, by rule number.
-using Summaries = std::array<EndSummary, kRuleCount>;
+// What the table and the page show of a rule.
+struct RuleFacts {
+  EndSummary summary;
+  std::optional<long> transient;
+  RuleCurves curves;
+};
 
-// One line per rule after a header: rule, case, on_entries, class, period, changed_share,
-// live_share, colours, hand_keys, replay_command.
+// The facts of all rules, by rule number.
+using Summaries = std::array<RuleFacts, kRuleCount>;
+
+// One line per rule after a header: rule, case, on_entries, class, period, transient (empty
+// for an active rule), changed_share, live_share, colours, hand_keys, replay_command.
 std::string tableText(const Summaries& summaries, const AtlasSettings& settings);
 
 }  // namespace ruitvlk::atlas

@@ -39,23 +39,12 @@ std::vector<CommandOption> optionTable(AtlasOptions& options) {
        }},
       {"--sweeps", "N", "sweeps per rule, from 10 (default 1000)",
        [&options](const std::string& value) -> Refusal {
-         const auto sweeps = parseWholeNumber<long>(value);
-         if (!sweeps || *sweeps < kMostKeys || *sweeps > kMostSweeps) {
-           return "--sweeps must be a whole number from " + std::to_string(kMostKeys) + " to " +
-                  std::to_string(kMostSweeps) + ", not '" + value + "'";
-         }
-         options.settings.sweeps = *sweeps;
-         return std::nullopt;
+         return readWholeNumber<long>("--sweeps", value, kMostKeys, kMostSweeps,
+                                      options.settings.sweeps);
        }},
       {"--jobs", "J", "threads, 1 to " + std::to_string(kMostJobs) + " (default: one per core)",
        [&options](const std::string& value) -> Refusal {
-         const auto jobs = parseWholeNumber<long>(value);
-         if (!jobs || *jobs < 1 || *jobs > kMostJobs) {
-           return "--jobs must be a whole number from 1 to " + std::to_string(kMostJobs) +
-                  ", not '" + value + "'";
-         }
-         options.jobs = static_cast<int>(*jobs);
-         return std::nullopt;
+         return readWholeNumber("--jobs", value, 1, kMostJobs, options.jobs);
        }},
       {"--out", "DIR", "where the atlas goes: a new or empty directory, or an earlier atlas",
        [&options](const std::string& value) -> Refusal {

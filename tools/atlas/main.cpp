@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "command_line/option_table.h"
+#include "command_line/stop_signals.h"
 #include "tools/atlas/atlas_files.h"
 #include "tools/atlas/make_atlas.h"
-#include "tools/atlas/stop_signals.h"
 
 namespace {
 
 using namespace ruitvlk::atlas;
+using ruitvlk::StopSignals;
 
 // The progress line on standard error, rewritten in place; only on a terminal.
 class ProgressLine {

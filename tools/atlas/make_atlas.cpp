@@ -6,6 +6,7 @@
 
 #include "tools/atlas/atlas_files.h"
 #include "tools/atlas/atlas_page.h"
+#include "tools/atlas/series_file.h"
 #include "tools/atlas/staged_directory.h"
 #include "tools/atlas/survey.h"
 
@@ -48,13 +49,21 @@ AtlasMade makeAtlas(const AtlasOptions& options, std::atomic<bool>& stop,
                   error.message());
   }
 
+  SeriesFile series;
+  if (auto failure =
+          series.open(out.staging() / kSeriesName, kRuleCount, options.settings.sweeps)) {
+    return failed(*failure);
+  }
   auto summaries = std::make_unique<Summaries>();
-  const SurveyHooks hooks{[&](int index, const RuleRun& run) {
-                            (*summaries)[index] = run.summary;
+  const SurveyHooks hooks{[&](int index, const RuleRun& run) -> std::optional<std::string> {
+                            (*summaries)[index] = {run.summary, run.transient, run.curves};
+                            if (auto failure = series.failure()) {
+                              return failure;
+                            }
                             return writeThumbnail(out.staging() / thumbnailPath(ruleAt(index)),
                                                   run.grid);
                           },
-                          progress};
+                          [&series](int index) { return series.sinkFor(index); }, progress};
   const auto start = std::chrono::steady_clock::now();
   const SurveyEnd end = runSurvey(options.settings, options.jobs, stop, hooks);
   AtlasMade made;
@@ -65,6 +74,9 @@ AtlasMade makeAtlas(const AtlasOptions& options, std::atomic<bool>& stop,
   if (!end.complete) {
     made.outcome = AtlasMade::Outcome::Stopped;
     return made;
+  }
+  if (auto failure = series.close()) {
+    return failed(*failure);
   }
 
   if (auto failure =
@@ -83,8 +95,8 @@ AtlasMade makeAtlas(const AtlasOptions& options, std::atomic<bool>& stop,
   if (auto failure = out.commit()) {
     return failed(*failure);
   }
-  for (const EndSummary& summary : *summaries) {
-    ++made.classCounts[static_cast<int>(summary.endClass)];
+  for (const RuleFacts& facts : *summaries) {
+    ++made.classCounts[static_cast<int>(facts.summary.endClass)];
   }
   made.outcome = AtlasMade::Outcome::Written;
   return made;

@@ -10,11 +10,16 @@
 namespace ruitvlk::atlas {
 namespace {
 
-// Keeps the grids that the rule's own sweeps made within the window before the last one.
+// Keeps the grids that the rule's own sweeps made within the window before the last one, and
+// the series of every grid (pass p shows the grid after sweep p - 1).
 class EndWatcher {
  public:
-  EndWatcher(RecentGrids& recent, long firstKept, long lastPass, const std::atomic<bool>& stop)
-      : recent_(recent), firstKept_(firstKept), lastPass_(lastPass), stop_(stop) {}
+  EndWatcher(RuleScratch& scratch, long firstKept, long lastPass, const std::atomic<bool>& stop)
+      : recent_(scratch.recent),
+        series_(scratch.series),
+        firstKept_(firstKept),
+        lastPass_(lastPass),
+        stop_(stop) {}
 
   void operator()(long pass, const AutomatonState& state, const Framebuffer& /*screen*/) {
     if (stop_.load(std::memory_order_relaxed)) {
@@ -23,10 +28,12 @@ class EndWatcher {
     if (pass >= firstKept_ && pass < lastPass_) {
       recent_.add(state.grid);
     }
+    series_.add(state.grid);
   }
 
  private:
   RecentGrids& recent_;
+  RuleSeries& series_;
   long firstKept_;
   long lastPass_;
   const std::atomic<bool>& stop_;
@@ -58,8 +65,8 @@ std::string replayCommand(const Rule& rule, const AtlasSettings& settings) {
   return command;
 }
 
-RuleRun runRule(const Rule& rule, const AtlasSettings& settings, RecentGrids& recent,
-                const std::atomic<bool>& stop) {
+RuleRun runRule(const Rule& rule, const AtlasSettings& settings, RuleScratch& scratch,
+                const std::atomic<bool>& stop, SeriesSink sink) {
   // The very options that the shown command gives the replay tool.
   auto parsed = replay::parseReplayOptions(replayArguments(rule, settings));
   const replay::ReplayOptions& options = std::get<replay::ReplayOptions>(parsed);
@@ -69,8 +76,9 @@ RuleRun runRule(const Rule& rule, const AtlasSettings& settings, RecentGrids& re
   const long keyCount = static_cast<long>(keysFromStartUp(rule).size());
   const long lastPass = options.passes;
   const long firstKept = std::max(lastPass - kPeriodWindow, std::max(keyCount, 1L));
-  recent.clear();
-  EndWatcher watcher(recent, firstKept, lastPass, stop);
+  scratch.recent.clear();
+  scratch.series.start(settings.sweeps, std::move(sink));
+  EndWatcher watcher(scratch, firstKept, lastPass, stop);
   const replay::ReplayResult result =
       replay::runReplay(options, {.showing = Showing::Nothing, .watcher = std::ref(watcher)});
 
@@ -79,8 +87,11 @@ RuleRun runRule(const Rule& rule, const AtlasSettings& settings, RecentGrids& re
     run.stopped = true;
     return run;
   }
+  scratch.series.flush();
   run.grid = result.state.grid;
-  run.summary = summariseEnd(run.grid, recent);
+  run.summary = summariseEnd(run.grid, scratch.recent);
+  run.transient = scratch.series.transient(run.summary);
+  run.curves = scratch.series.curves();
   return run;
 }
 

@@ -9,6 +9,7 @@
 
 #include "tools/atlas/atlas_rule.h"
 #include "tools/atlas/end_class.h"
+#include "tools/atlas/rule_series.h"
 
 namespace ruitvlk::atlas {
 
@@ -31,13 +32,21 @@ std::string replayCommand(const Rule& rule, const AtlasSettings& settings);
 
 struct RuleRun {
   EndSummary summary;
-  CellGrid grid;         // after the last sweep
+  CellGrid grid;                  // after the last sweep
+  std::optional<long> transient;  // see RuleSeries::transient
+  RuleCurves curves;
   bool stopped = false;  // `stop` ended the run early; nothing else is set
 };
 
-// Runs the rule; `recent` is the keeper of the latest grids, reused from rule to rule. `stop`
-// is looked at before every key poll.
-RuleRun runRule(const Rule& rule, const AtlasSettings& settings, RecentGrids& recent,
-                const std::atomic<bool>& stop);
+// What one thread keeps from rule to rule, so that its memory is taken once.
+struct RuleScratch {
+  RecentGrids recent;
+  RuleSeries series;
+};
+
+// Runs the rule; its counts after every sweep go to `sink` (which may be empty). `stop` is
+// looked at before every key poll.
+RuleRun runRule(const Rule& rule, const AtlasSettings& settings, RuleScratch& scratch,
+                const std::atomic<bool>& stop, SeriesSink sink = {});
 
 }  // namespace ruitvlk::atlas

@@ -1,6 +1,7 @@
 #include "tools/atlas/survey.h"
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -16,10 +17,11 @@ SurveyEnd runSurvey(const AtlasSettings& settings, int jobs, std::atomic<bool>& 
   SurveyEnd end;
 
   auto work = [&] {
-    // Each thread keeps one store of recent grids for all its rules.
-    RecentGrids recent;
+    // Each thread keeps one store of recent grids and one series for all its rules.
+    auto scratch = std::make_unique<RuleScratch>();
     for (int index = next++; index < kRuleCount && !halt.load(); index = next++) {
-      const RuleRun run = runRule(ruleAt(index), settings, recent, halt);
+      const RuleRun run = runRule(ruleAt(index), settings, *scratch, halt,
+                                  hooks.seriesSink ? hooks.seriesSink(index) : SeriesSink{});
       if (run.stopped) {
         break;
       }

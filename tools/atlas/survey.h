@@ -16,6 +16,8 @@ struct SurveyHooks {
   // does for two indices may happen at the same time. Returns the reason of a failure, which
   // halts the survey.
   std::function<std::optional<std::string>(int index, const RuleRun& run)> ruleDone;
+  // The sink of a rule's counts after every sweep (called on a worker thread); may be empty.
+  std::function<SeriesSink(int index)> seriesSink;
   // Called on the calling thread every few tenths of a second with the rules done so far.
   std::function<void(int done)> progress;
 };

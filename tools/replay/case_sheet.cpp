@@ -59,12 +59,18 @@ void drawTile(Sheet& sheet, int left, int top, const ReplayResult& result) {
 
 }  // namespace
 
-std::optional<std::string> writeCaseSheet(const ReplayOptions& options, const std::string& path) {
+std::optional<std::string> writeCaseSheet(const ReplayOptions& options, const std::string& path,
+                                          const std::atomic<bool>& stop) {
   Sheet sheet(static_cast<std::size_t>(kSheetWidth) * kSheetHeight, kGapColour);
   for (std::size_t i = 0; i < kCaseLetters.size(); ++i) {
     ReplayOptions run = options;
     run.keys.insert(run.keys.begin(), ScriptedKey{1, keyEvent(std::string(1, kCaseLetters[i]))});
-    const ReplayResult result = runReplay(run);
+    RunExtras extras;
+    extras.stop = &stop;
+    const ReplayResult result = runReplay(run, extras);
+    if (result.stopped) {
+      return "stopped";
+    }
     const int column = static_cast<int>(i) % kColumns;
     const int row = static_cast<int>(i) / kColumns;
     drawTile(sheet, kGap + column * (kGridPixels + kGap), kGap + row * (kTileHeight + kGap),

@@ -2,6 +2,7 @@
 // pass 1, each shown as its grid at the end of the run under the panel's case line.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -9,7 +10,9 @@
 
 namespace ruitvlk::replay {
 
-// Writes the sheet as a palette PNG; returns the reason of a failure.
-std::optional<std::string> writeCaseSheet(const ReplayOptions& options, const std::string& path);
+// Writes the sheet as a palette PNG; returns the reason of a failure. Writes nothing once
+// `stop` is set, which ends the runs early.
+std::optional<std::string> writeCaseSheet(const ReplayOptions& options, const std::string& path,
+                                          const std::atomic<bool>& stop);
 
 }  // namespace ruitvlk::replay

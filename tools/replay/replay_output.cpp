@@ -49,8 +49,49 @@ std::optional<std::string> unwritableReason(const std::string& path) {
   return std::nullopt;
 }
 
+std::vector<OutputFile> outputFiles(const ReplayOptions& options) {
+  std::vector<OutputFile> outputs;
+  for (const OutputFile& output :
+       {OutputFile{"--screen", options.screenPath}, OutputFile{"--grid", options.gridPath},
+        OutputFile{"--state", options.statePath}, OutputFile{"--gif", options.gifPath},
+        OutputFile{"--video", options.videoPath}, OutputFile{"--cases", options.casesPath}}) {
+    if (!output.path.empty()) {
+      outputs.push_back(output);
+    }
+  }
+  return outputs;
+}
+
+std::optional<std::string> outputsRefusal(const std::vector<OutputFile>& outputs) {
+  namespace fs = std::filesystem;
+  for (const OutputFile& output : outputs) {
+    if (auto reason = unwritableReason(output.path)) {
+      return reason;
+    }
+  }
+  // Two outputs staged at the same place would overwrite each other there, and the second
+  // move would find its file gone after the first had already replaced the earlier one.
+  std::vector<fs::path> places;
+  for (const OutputFile& output : outputs) {
+    std::error_code error;
+    fs::path place = fs::weakly_canonical(fs::absolute(output.path), error);
+    if (error) {
+      place = fs::absolute(output.path).lexically_normal();
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      if (places[i] == place || fs::equivalent(places[i], place, error)) {
+        return std::string(outputs[i].option) + " and " + std::string(output.option) +
+               " both name " + output.path + "; give each output a file of its own";
+      }
+    }
+    places.push_back(std::move(place));
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> writeOutputs(const ReplayOptions& options, const ReplayResult& result,
-                                        const std::vector<FinishedFile>& finished) {
+                                        const std::vector<FinishedFile>& finished,
+                                        const std::atomic<bool>& stop) {
   // Every output is written beside its place first and moved there only once all of them
   // have been written, so that a failure leaves nothing behind.
   std::vector<std::pair<std::string, std::string>> staged;  // partial file, final path
@@ -81,7 +122,12 @@ std::optional<std::string> writeOutputs(const ReplayOptions& options, const Repl
     error = writeTextFile(stage(options.statePath), stateJson(result));
   }
   if (!error && !options.casesPath.empty()) {
-    error = writeCaseSheet(options, stage(options.casesPath));
+    error = writeCaseSheet(options, stage(options.casesPath), stop);
+  }
+  if (stop.load()) {
+    // A stop that came while the files were written still leaves nothing behind.
+    discardStaged();
+    return "stopped";
   }
   if (error) {
     discardStaged();

@@ -3,15 +3,20 @@
 // exported functions below from its own thread, on the session that main() hands it.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "command_line/option_table.h"
 #include "runs/replay_options.h"
 #include "web/browser_key_translator.h"
+#include "web/page_pace.h"
 #include "web/page_runs.h"
+#include "web/screen_text.h"
 #include "web/web_session.h"
 
 using ruitvlk::WebSession;
@@ -31,11 +36,30 @@ constexpr int kScreenshot = 2;
 // Any parameter but the build describes one fixed run.
 bool isFixedRun(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
-    if (arg == "--clock" || arg == "--ticks" || arg == "--keys" || arg == "--passes") {
+    if (arg == "--clock" || arg == "--ticks" || arg == "--keys" || arg == "--passes" ||
+        arg == "--session") {
       return true;
     }
   }
   return false;
+}
+
+// Takes "--rate N", the page's own, out of `args`: 0 when absent, nothing (with the reason in
+// `error`) when N is not a rate.
+std::optional<int> takeRate(std::vector<std::string>& args, std::string& error) {
+  const auto found = std::find(args.begin(), args.end(), "--rate");
+  if (found == args.end() || found + 1 == args.end()) {
+    return 0;
+  }
+  const std::string value = *(found + 1);
+  args.erase(found, found + 2);
+  int rate = 0;
+  if (auto refused = ruitvlk::readWholeNumber("--rate", value, ruitvlk::PagePace::kMinRate,
+                                              ruitvlk::PagePace::kMaxRate, rate)) {
+    error = *refused;
+    return std::nullopt;
+  }
+  return rate;
 }
 
 }  // namespace
@@ -94,11 +118,45 @@ EMSCRIPTEN_KEEPALIVE void pageStartAgain(WebSession* session) {
   session->startAgain();
 }
 
+// The display pass of the screen pageTakeFrame gave last.
+EMSCRIPTEN_KEEPALIVE double pageShownPass(WebSession* session) {
+  return static_cast<double>(session->frames().takenPass());
+}
+
+// The text of that screen, for screen readers.
+EMSCRIPTEN_KEEPALIVE const char* pageShownText(WebSession* session) {
+  static std::string text;
+  text = ruitvlk::screenText(session->frames().taken());
+  return text.c_str();
+}
+
+// The live run's session file so far.
+EMSCRIPTEN_KEEPALIVE const char* pageSessionText(WebSession* session) {
+  return session->sessionText().c_str();
+}
+
+// At most `rate` display passes a second; 0 for as fast as the machine runs.
+EMSCRIPTEN_KEEPALIVE void pageSetRate(WebSession* session, int rate) {
+  session->pace().setRate(rate);
+}
+
+// The page is hidden: no pass runs until it is shown again.
+EMSCRIPTEN_KEEPALIVE void pageSetHeld(WebSession* session, int held) {
+  session->pace().setHeld(held != 0);
+}
+
 }  // extern "C"
 
-// The page passes its URL parameters as the replay tool's options of the same names.
+// The page passes its URL parameters as the replay tool's options of the same names, and its
+// pace as --rate, as the window takes it.
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string rateError;
+  const std::optional<int> rate = takeRate(args, rateError);
+  if (!rate) {
+    pageProgramRefused(rateError.c_str());
+    return 2;
+  }
   const auto parsed = ruitvlk::replay::parseReplayOptions(args);
   if (const auto* error = std::get_if<std::string>(&parsed)) {
     pageProgramRefused(error->c_str());
@@ -108,6 +166,7 @@ int main(int argc, char** argv) {
   const bool fixed = isFixedRun(args);
   // Lives as long as the page: main() never returns from here on.
   const auto session = std::make_unique<WebSession>();
+  session->pace().setRate(*rate);
   pageProgramStarted(session.get(), options.build, fixed ? 1 : 0);
   session->runEnded(fixed ? ruitvlk::runFixed(options, *session)
                           : ruitvlk::runLive(options.build, *session));

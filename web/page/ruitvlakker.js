@@ -1,44 +1,55 @@
 // The page around the program: checks that the browser can run it, starts it with the URL's
 // parameters, shows its newest pass on the canvas once per animation frame, sends it the keys
-// typed on the canvas, and says when it has ended.
+// typed on the canvas or tapped on the key strip, mirrors the screen's text for screen
+// readers, keeps the live run's session to download or pass on as a link, holds the run while
+// the page is hidden, and says when it has ended.
 "use strict";
 
 (() => {
   const kWidth = 640;
   const kHeight = 480;
-  // The URL parameters that the program takes, as the replay tool's options of the same name.
-  const kParameters = ["build", "clock", "ticks", "keys", "passes"];
-  // pagePressKey's answer.
+  // pagePressKey's flags and answer.
+  const kCtrl = 1;
+  const kAlt = 2;
+  const kMeta = 4;
+  const kAltGraph = 8;
+  const kRepeat = 16;
   const kKeepFromBrowser = 1;
   const kScreenshot = 2;
+  // Where the page hands a session to play to the program.
+  const kSessionFile = "session";
+  // How often the screen's text is read for screen readers.
+  const kTextEveryMs = 300;
 
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d", { alpha: false });
   const image = context.createImageData(kWidth, kHeight);
+  const stage = document.getElementById("stage");
   const screenBox = document.getElementById("screen-box");
   const statusLine = document.getElementById("status");
+  const howLine = document.getElementById("how-it-runs");
   const digestLine = document.getElementById("digests");
   const buildChoice = document.getElementById("build");
+  const paceChoice = document.getElementById("pace");
+  const passCounter = document.getElementById("pass-counter");
   const startAgainButton = document.getElementById("start-again");
+  const linkLine = document.getElementById("link-line");
+  const linkField = document.getElementById("link");
+  const keyStrip = document.getElementById("key-strip");
+  const showKeysButton = document.getElementById("show-keys");
+  const screenText = document.getElementById("screen-text");
+  const buttons = {
+    fullscreen: document.getElementById("fullscreen"),
+    screenshot: document.getElementById("screenshot"),
+    copyLink: document.getElementById("copy-link"),
+    downloadSession: document.getElementById("download-session"),
+  };
 
-  // Parameters as written: a "+" stays a plus (it is a key of the program), spaces are %20.
-  function urlParameters() {
-    const found = new Map();
-    for (const pair of location.search.replace(/^\?/, "").split("&")) {
-      if (pair === "") continue;
-      const equals = pair.indexOf("=");
-      const name = equals < 0 ? pair : pair.slice(0, equals);
-      const value = equals < 0 ? "" : pair.slice(equals + 1);
-      try {
-        found.set(decodeURIComponent(name), decodeURIComponent(value));
-      } catch {
-        found.set(name, value);
-      }
-    }
-    return found;
-  }
-
-  const parameters = urlParameters();
+  const parameters = pageParameters.read(location.search);
+  const touch = matchMedia("(any-pointer: coarse)").matches || navigator.maxTouchPoints > 0;
+  const runningText = touch
+    ? "Running: tap the key strip, or type on the screen."
+    : "Running: click the screen, then type.";
 
   function setState(state) {
     document.body.dataset.state = state;
@@ -49,27 +60,24 @@
     statusLine.classList.toggle("problem", problem);
   }
 
-  function threadsAvailable() {
-    if (typeof SharedArrayBuffer === "undefined" || !self.crossOriginIsolated) return false;
-    try {
-      const memory = new WebAssembly.Memory({ initial: 1, maximum: 1, shared: true });
-      return memory.buffer instanceof SharedArrayBuffer;
-    } catch {
-      return false;
-    }
+  function refuse(text) {
+    say(text, true);
+    setState("refused");
   }
 
-  // Whole device pixels per screen pixel, as many as fit; in a box too small for even one,
-  // as much as fits, so that nothing of the screen is cut off.
+  function backToScreen() {
+    canvas.focus({ preventScroll: true });
+  }
+
+  // Whole CSS pixels per screen pixel, as many as fit, shown sharp; on a screen too small for
+  // one, as much as fits, scaled smoothly so that the panel's text stays legible.
   function fitCanvas() {
-    const ratio = window.devicePixelRatio || 1;
-    const fits = Math.min(
-      (screenBox.clientWidth * ratio) / kWidth,
-      (screenBox.clientHeight * ratio) / kHeight,
-    );
-    const factor = fits >= 1 ? Math.floor(fits) : fits;
-    canvas.style.width = `${(kWidth * factor) / ratio}px`;
-    canvas.style.height = `${(kHeight * factor) / ratio}px`;
+    const fits = Math.min(screenBox.clientWidth / kWidth, screenBox.clientHeight / kHeight);
+    const whole = fits >= 1;
+    const factor = whole ? Math.floor(fits) : fits;
+    canvas.style.width = `${kWidth * factor}px`;
+    canvas.style.height = `${kHeight * factor}px`;
+    canvas.classList.toggle("smooth", !whole);
   }
 
   function timestamp() {
@@ -81,16 +89,27 @@
     );
   }
 
+  // File names of the page's downloads: a second one in the same second gets "-2", and so on.
+  const lastNames = new Map();
+  function downloadName(extension) {
+    const stamp = timestamp();
+    const last = lastNames.get(extension);
+    const count = last && last.stamp === stamp ? last.count + 1 : 1;
+    lastNames.set(extension, { stamp, count });
+    return `ruitvlk-${stamp}${count > 1 ? `-${count}` : ""}.${extension}`;
+  }
+
+  function download(blob, extension) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = downloadName(extension);
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
   // The canvas as the browser encodes it: 640 x 480, whatever the scale on the page.
   function saveScreenshot() {
-    canvas.toBlob((blob) => {
-      if (!blob) return;
-      const link = document.createElement("a");
-      link.href = URL.createObjectURL(blob);
-      link.download = `ruitvlk-${timestamp()}.png`;
-      link.click();
-      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    }, "image/png");
+    canvas.toBlob((blob) => blob && download(blob, "png"), "image/png");
   }
 
   async function sha256(bytes) {
@@ -111,31 +130,53 @@
   async function endDigests(program, session, stateText) {
     const screen = program._pageEndScreen(session);
     const text = new TextEncoder();
-    const digests = {
+    return {
       state: await sha256(text.encode(stateText)),
       grid: await sha256(text.encode(program.UTF8ToString(program._pageEndGrid(session)))),
       screen: await sha256(program.HEAPU8.subarray(screen, screen + kWidth * kHeight)),
     };
-    digestLine.textContent =
-      `state sha256 ${digests.state}; grid sha256 ${digests.grid}; ` +
-      `screen sha256 ${digests.screen}`;
-    digestLine.hidden = false;
-    return digests;
+  }
+
+  // The screen's text, one element a line, so that a screen reader hears only the lines that
+  // changed.
+  function mirrorText(text) {
+    const lines = text.split("\n").filter((line) => line !== "");
+    while (screenText.children.length > lines.length) screenText.lastElementChild.remove();
+    lines.forEach((line, i) => {
+      let element = screenText.children[i];
+      if (!element) {
+        element = document.createElement("div");
+        screenText.append(element);
+      }
+      if (element.textContent !== line) element.textContent = line;
+    });
   }
 
   // The page's side of a started program: `fixed` when the URL describes one fixed run.
   function run(program, session, build, fixed) {
     let runsSeen = 0;
+    let textReadAt = 0;
+    let framesAtText = -1;
     // What the tests and the benchmark read.
-    const result = { state: null, seconds: null, digests: null, framesShown: 0 };
+    // firstFrameAt: when the first pass was on the canvas, in milliseconds since 1970.
+    const result = {
+      state: null, seconds: null, digests: null, framesShown: 0, pass: 0, link: null, firstFrameAt: null,
+    };
     window.ruitvlakker = result;
 
-    function showFrames() {
+    function showFrames(now) {
       const pixels = program._pageTakeFrame(session);
       if (pixels) {
         image.data.set(program.HEAPU8.subarray(pixels, pixels + kWidth * kHeight * 4));
         context.putImageData(image, 0, 0);
-        ++result.framesShown;
+        if (++result.framesShown === 1) result.firstFrameAt = performance.timeOrigin + performance.now();
+        result.pass = program._pageShownPass(session);
+        passCounter.textContent = `pass ${result.pass}`;
+      }
+      if (now - textReadAt >= kTextEveryMs && framesAtText !== result.framesShown) {
+        textReadAt = now;
+        framesAtText = result.framesShown;
+        mirrorText(program.UTF8ToString(program._pageShownText(session)));
       }
       program._pageRequestFrame(session);
       const runsEnded = program._pageRunsEnded(session);
@@ -152,41 +193,100 @@
       say(`${endText(build, JSON.parse(result.state))} Start it again with the button.`);
       startAgainButton.hidden = false;
       startAgainButton.focus();
-      result.digests = await endDigests(program, session, result.state);
+      const digests = await endDigests(program, session, result.state);
+      // Only a fixed run can be checked against the replay tool; the line floats over the
+      // page, so that the canvas keeps its size.
+      if (fixed) {
+        digestLine.textContent =
+          `state sha256 ${digests.state}; grid sha256 ${digests.grid}; ` +
+          `screen sha256 ${digests.screen}`;
+        digestLine.hidden = false;
+      }
+      result.digests = digests;
       setState("ended");
     }
 
+    // The live run's session, to the pass on the canvas: a run still going stops there when
+    // played back.
+    function sessionText() {
+      const text = program.UTF8ToString(program._pageSessionText(session));
+      return result.state !== null ? text : `${text}end ${result.pass} script\n`;
+    }
+
+    // A link to the screen on the canvas: a fixed run to the pass shown, or the live run's
+    // session to it.
+    function link() {
+      const shown = new Map();
+      if (fixed) {
+        for (const [name, value] of parameters) if (name !== "rate") shown.set(name, value);
+        if (result.state === null) shown.set("passes", String(result.pass));
+      } else {
+        shown.set("session", sessionText());
+      }
+      return `${location.origin}${location.pathname}${pageParameters.query(shown)}`;
+    }
+
+    result.sessionText = sessionText;
+
+    buttons.copyLink.addEventListener("click", async () => {
+      result.link = link();
+      linkField.value = result.link;
+      linkLine.hidden = false;
+      try {
+        await navigator.clipboard.writeText(result.link);
+        say(`The link to pass ${result.pass} is copied.`);
+      } catch {
+        say(`The link to pass ${result.pass} is below: the browser let the page copy nothing.`);
+      }
+      backToScreen();
+    });
+
+    buttons.downloadSession.disabled = fixed;
+    buttons.downloadSession.addEventListener("click", () => {
+      download(new Blob([sessionText()], { type: "text/plain" }), "session");
+      backToScreen();
+    });
+
     startAgainButton.addEventListener("click", () => {
       if (fixed) {
-        // A live run of the same build, at a URL that says so.
-        location.search = parameters.has("build") ? `?build=${parameters.get("build")}` : "";
+        // A live run of the same build and pace, at a URL that says so.
+        const live = new Map();
+        for (const name of ["build", "rate"]) {
+          if (parameters.has(name)) live.set(name, parameters.get(name));
+        }
+        location.search = pageParameters.query(live);
         return;
       }
       startAgainButton.hidden = true;
-      digestLine.hidden = true;
       result.state = null;
       result.seconds = null;
       result.digests = null;
       program._pageStartAgain(session);
-      say("Running: click the screen, then type.");
+      say(runningText);
       setState("running");
-      canvas.focus();
+      backToScreen();
     });
 
-    let printScreenDown = false;
-    canvas.addEventListener("keydown", (event) => {
-      const flags =
-        (event.ctrlKey ? 1 : 0) |
-        (event.altKey ? 2 : 0) |
-        (event.metaKey ? 4 : 0) |
-        (event.getModifierState("AltGraph") ? 8 : 0) |
-        (event.repeat ? 16 : 0);
-      const answer = program.ccall(
+    function press(key, code, flags) {
+      return program.ccall(
         "pagePressKey",
         "number",
         ["number", "string", "string", "number"],
-        [session, event.key, event.code, flags],
+        [session, key, code, flags],
       );
+    }
+
+    let printScreenDown = false;
+    canvas.addEventListener("keydown", (event) => {
+      // Tab moves on to the next control, as everywhere on the page.
+      if (event.key === "Tab" && !event.ctrlKey && !event.altKey && !event.metaKey) return;
+      const flags =
+        (event.ctrlKey ? kCtrl : 0) |
+        (event.altKey ? kAlt : 0) |
+        (event.metaKey ? kMeta : 0) |
+        (event.getModifierState("AltGraph") ? kAltGraph : 0) |
+        (event.repeat ? kRepeat : 0);
+      const answer = press(event.key, event.code, flags);
       if (answer & kKeepFromBrowser) event.preventDefault();
       if (answer & kScreenshot) saveScreenshot();
       printScreenDown = event.key === "PrintScreen";
@@ -197,53 +297,58 @@
       printScreenDown = false;
     });
 
-    say(fixed ? "Running the fixed run of the URL…" : "Running: click the screen, then type.");
+    self.keyStrip.build(
+      keyStrip,
+      (key) => {
+        press(key.key, key.code, key.ctrl ? kCtrl : 0);
+        backToScreen();
+      },
+      [
+        {
+          title: "The page",
+          actions: [
+            { label: "Screenshot", name: "Screenshot", run: () => (saveScreenshot(), backToScreen()) },
+            { label: "Full screen", name: "Full screen", run: () => buttons.fullscreen.click() },
+          ],
+        },
+      ],
+    );
+
+    const pace = () => Number(paceChoice.value);
+    program._pageSetRate(session, pace());
+    paceChoice.addEventListener("change", () => {
+      program._pageSetRate(session, pace());
+      const kept = new Map(parameters);
+      if (pace() === 0) kept.delete("rate");
+      else kept.set("rate", paceChoice.value);
+      history.replaceState(null, "", pageParameters.query(kept) || location.pathname);
+      parameters.clear();
+      for (const [name, value] of kept) parameters.set(name, value);
+      backToScreen();
+    });
+
+    // A hidden page holds the run: the program waits before its next pass and takes no
+    // processor time until the page is shown again.
+    const hold = () => program._pageSetHeld(session, document.hidden ? 1 : 0);
+    document.addEventListener("visibilitychange", hold);
+    hold();
+
+    for (const button of Object.values(buttons)) if (button !== buttons.downloadSession) button.disabled = false;
+    say(fixed ? "Running the fixed run of the URL…" : runningText);
     setState("running");
-    canvas.focus();
+    backToScreen();
     requestAnimationFrame(showFrames);
   }
 
-  function start() {
-    // The box changes with the window, full screen and the lines above it.
-    new ResizeObserver(fitCanvas).observe(screenBox);
-    document.addEventListener("fullscreenchange", () => canvas.focus());
-    canvas.addEventListener("click", () => canvas.focus());
-    document.getElementById("fullscreen").addEventListener("click", () => {
-      screenBox.requestFullscreen().catch(() => say("The browser refused full screen.", true));
-    });
-    document.getElementById("screenshot").addEventListener("click", saveScreenshot);
-
-    if (parameters.get("build") === "2") buildChoice.value = "2";
-    buildChoice.addEventListener("change", () => {
-      parameters.set("build", buildChoice.value);
-      location.search = Array.from(parameters, ([name, value]) =>
-        `${encodeURIComponent(name)}=${encodeURIComponent(value)}`).join("&");
-    });
-
-    if (typeof WebAssembly !== "object") {
-      say("This browser has no WebAssembly, which the program needs.", true);
-      setState("refused");
-      return;
-    }
-    if (!threadsAvailable()) {
-      say(
-        "The program runs on a thread of its own, which needs SharedArrayBuffer and " +
-          "WebAssembly threads. The browser offers them only to a page served with the headers " +
-          "Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: " +
-          "require-corp, and this page came without them (or the browser lacks them), so the " +
-          "program cannot run here. Serve it with make web-serve, or see the README.",
-        true,
-      );
-      setState("refused");
-      return;
-    }
-
-    const args = [];
-    for (const name of kParameters) {
-      if (parameters.has(name)) args.push(`--${name}`, parameters.get(name));
-    }
+  function startProgram() {
+    const sessionText = parameters.get("session");
     window.Module = {
-      arguments: args,
+      arguments: pageParameters.programArguments(parameters, kSessionFile),
+      preRun: [
+        () => {
+          if (sessionText !== undefined) window.Module.FS.writeFile(kSessionFile, sessionText);
+        },
+      ],
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       onAbort: (what) => {
@@ -254,20 +359,79 @@
       ruitvlakkerStarted(session, build, fixed) {
         run(window.Module, session, build, fixed !== 0);
       },
-      ruitvlakkerRefused(message) {
-        say(message, true);
-        setState("refused");
-      },
+      ruitvlakkerRefused: refuse,
     };
     const script = document.createElement("script");
     script.src = "ruitvlk-web.js";
     script.onerror = () => {
-      say("ruitvlk-web.js could not be loaded: is the page served from build-web/?", true);
+      say("ruitvlk-web.js could not be loaded: is the whole folder served?", true);
       setState("failed");
     };
     document.body.append(script);
   }
 
-  setState("loading");
+  function wirePage() {
+    // The box changes with the window, full screen and the lines above it.
+    new ResizeObserver(fitCanvas).observe(screenBox);
+    document.addEventListener("fullscreenchange", backToScreen);
+    canvas.addEventListener("click", backToScreen);
+    buttons.fullscreen.addEventListener("click", () => {
+      stage.requestFullscreen().then(backToScreen, () => say("The browser refused full screen.", true));
+    });
+    buttons.screenshot.addEventListener("click", () => {
+      saveScreenshot();
+      backToScreen();
+    });
+
+    const showStrip = (shown) => {
+      keyStrip.hidden = !shown;
+      showKeysButton.setAttribute("aria-expanded", String(shown));
+    };
+    showStrip(touch);
+    showKeysButton.addEventListener("click", () => {
+      showStrip(keyStrip.hidden);
+      backToScreen();
+    });
+
+    const sessionFile = document.getElementById("session-file");
+    document.getElementById("load-session").addEventListener("click", () => sessionFile.click());
+    sessionFile.addEventListener("change", async () => {
+      const file = sessionFile.files[0];
+      if (!file) return;
+      if (file.size > pageParameters.kLongestSession) {
+        say(`${file.name} is too long for a session the page plays (${file.size} bytes).`, true);
+        return;
+      }
+      location.search = pageParameters.query(new Map([["session", await file.text()]]));
+    });
+
+    if (parameters.get("build") === "2") buildChoice.value = "2";
+    buildChoice.addEventListener("change", () => {
+      location.search = pageParameters.query(pageParameters.forProgram(parameters, buildChoice.value));
+    });
+    const rate = parameters.get("rate");
+    if (rate !== undefined && /^\d+$/.test(rate) && !paceChoice.querySelector(`option[value="${rate}"]`)) {
+      paceChoice.add(new Option(`${rate} passes a second`, rate));
+    }
+    if (rate !== undefined) paceChoice.value = rate;
+  }
+
+  async function start() {
+    setState("loading");
+    wirePage();
+    const refusal = pageParameters.refusal(parameters);
+    if (refusal) {
+      refuse(refusal);
+      return;
+    }
+    const isolation = await pageIsolation.check();
+    if (isolation.refusal) {
+      refuse(isolation.refusal);
+      return;
+    }
+    howLine.textContent = isolation.how;
+    startProgram();
+  }
+
   start();
 })();

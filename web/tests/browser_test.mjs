@@ -1,14 +1,13 @@
 // The browser build in headless Chromium, one group of cases per run:
-//   node browser_test.mjs --group fixed|live|refusal --page build-web --replay build/ruitvlk-replay
+//   node browser_test.mjs --group fixed|live|refusal --page build-web/page --replay build/ruitvlk-replay
 // fixed: fixed runs from URL parameters end with the very screen, grid and state that
 //   ruitvlk-replay writes for the same options, and the canvas keeps that screen.
 // live: keys typed on the page act as in the window, checked on the canvas by colour number.
-// refusal: the page's messages for a server without the isolation headers and for a bad
-//   parameter.
+// refusal: the page's one-line messages for a bad or unknown parameter.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import {
   canvasColours, check, nativeRun, openPage, parseArguments, runCases, sameBytes, sha256, sleep,
   startBrowser, startServer, textCells, waitForCanvas, waitForEnd,
@@ -214,15 +213,30 @@ async function liveCases(browser, url) {
   ];
 }
 
-async function refusalCases(browser, url, bareUrl) {
+// What the window program says of a bad option: the page's rate is its --rate.
+function windowRefusal(args) {
+  const window = join(dirname(resolve(options.replay)), "ruitvlk");
+  try {
+    execFileSync(window, args, { stdio: ["ignore", "ignore", "pipe"] });
+  } catch (error) {
+    return error.stderr.toString().trim().replace(/^ruitvlk: /, "");
+  }
+  throw new Error(`${window} took ${args.join(" ")}`);
+}
+
+async function refusalCases(browser, url) {
+  // The page's one-line refusals: a bad value as the replay tool words it, a name the page
+  // does not take, and a pace as the window words a bad --rate.
+  const refused = async (parameters) => {
+    const page = await openPage(browser, url, `?${parameters}`, ["refused"]);
+    const text = await page.$eval("#status", (element) => element.textContent);
+    const controls = await page.$$eval("#screenshot, #fullscreen, #copy-link",
+      (elements) => elements.every((element) => element.disabled));
+    await page.close();
+    check(controls, "Screenshot, Full screen or Copy link works on a refused page");
+    return text;
+  };
   return [
-    ["a server without the isolation headers gets the message", async () => {
-      const page = await openPage(browser, bareUrl, "", ["refused"]);
-      const text = await page.$eval("#status", (element) => element.textContent);
-      check(text.includes("SharedArrayBuffer") && text.includes("Cross-Origin-Embedder-Policy"),
-        `message: ${text}`);
-      await page.close();
-    }],
     ...[
       ["clock=25:00:00.00", ["--clock", "25:00:00.00"]],
       ["keys=3:nokey", ["--keys", "3:nokey"]],
@@ -235,23 +249,49 @@ async function refusalCases(browser, url, bareUrl) {
         expected = error.stderr.toString().trim().replace(/^ruitvlk-replay: /, "");
       }
       check(expected !== "", "the replay tool took the options");
-      const page = await openPage(browser, url, `?${parameters}`, ["refused"]);
-      const text = await page.$eval("#status", (element) => element.textContent);
+      const text = await refused(parameters);
       check(text === expected, `page says '${text}', the replay tool '${expected}'`);
-      await page.close();
     }]),
+    ["a malformed session gets the replay tool's refusal with its line", async () => {
+      const folder = mkdtempSync(join(tmpdir(), "ruitvlk-web-session-"));
+      try {
+        const text = "ruitvlk-session 1\nbuild 3\n";
+        writeFileSync(join(folder, "session"), text);
+        let expected = "";
+        try {
+          execFileSync(resolve(options.replay), ["--session", "session"], { cwd: folder, stdio: ["ignore", "ignore", "pipe"] });
+        } catch (error) {
+          expected = error.stderr.toString().trim().replace(/^ruitvlk-replay: /, "");
+        }
+        check(expected.startsWith("session: line 2"), `the replay tool says '${expected}'`);
+        const said = await refused(`session=${encodeURIComponent(text)}`);
+        check(said === expected, `page says '${said}', the replay tool '${expected}'`);
+      } finally {
+        rmSync(folder, { recursive: true, force: true });
+      }
+    }],
+    ["unknown parameters and a bad pace", async () => {
+      for (const [parameters, expected] of [
+        ["Passes=10", "unknown URL parameter 'Passes' (did you mean 'passes'?)"],
+        ["build=2&foo=1", "unknown URL parameter 'foo' (the page takes build, clock, ticks, keys, passes, session, rate)"],
+        ["rate=0", windowRefusal(["--rate", "0"])],
+        ["rate=fast", windowRefusal(["--rate", "fast"])],
+      ]) {
+        const text = await refused(parameters);
+        check(text === expected, `${parameters}: the page says '${text}'`);
+      }
+    }],
   ];
 }
 
 const server = await startServer(options.page);
-const bareServer = await startServer(options.page, { isolation: false });
 const { browser, stop } = await startBrowser();
 let ok = false;
 try {
   const groups = {
     fixed: () => fixedCases(browser, server.url),
     live: () => liveCases(browser, server.url),
-    refusal: () => refusalCases(browser, server.url, bareServer.url),
+    refusal: () => refusalCases(browser, server.url),
   };
   const group = groups[options.group];
   if (!group) throw new Error(`unknown group '${options.group}'`);
@@ -259,6 +299,5 @@ try {
 } finally {
   await stop();
   server.stop();
-  bareServer.stop();
 }
 process.exit(ok ? 0 : 1);

@@ -3,7 +3,7 @@
 // back as colour numbers; and a plain tally of cases.
 import { spawn, execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -45,11 +45,14 @@ for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
   process.on(signal, () => process.exit(1));
 }
 
-// Serves `directory` on a free port of 127.0.0.1, with or without the isolation headers.
-export async function startServer(directory, { isolation = true } = {}) {
-  const args = [join(here, "..", "serve.py"), "--directory", directory, "--port", "0"];
+// Serves `directory` on a free port of 127.0.0.1, with or without the isolation headers; or,
+// `plain`, by Python's own static server, as any plain host would serve it.
+export async function startServer(directory, { isolation = true, plain = false } = {}) {
+  const args = plain
+    ? ["-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", directory, "0"]
+    : [join(here, "..", "serve.py"), "--directory", directory, "--port", "0"];
   if (!isolation) args.push("--no-isolation");
-  const server = spawn("python3", args, { stdio: ["ignore", "pipe", "inherit"] });
+  const server = spawn("python3", args, { stdio: ["ignore", "pipe", "ignore"] });
   servers.add(server);
   server.on("exit", () => servers.delete(server));
   const url = await new Promise((resolve, reject) => {
@@ -91,16 +94,27 @@ export async function startBrowser() {
 }
 
 // Opens the page with the given query and waits until it is running, has ended or refused.
-export async function openPage(browser, url, query, expectedStates = ["running", "ended"]) {
+// `prepare(page)` may set the page up (a device, downloads) before it loads.
+export async function openPage(browser, url, query, expectedStates = ["running", "ended"],
+  prepare = async () => {}) {
   const page = await browser.newPage();
   page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
+  await prepare(page);
   await page.goto(url + query);
-  await page.waitForFunction(
-    (states) => states.includes(document.body.dataset.state),
-    { timeout: 30000 },
-    expectedStates,
-  );
-  return page;
+  // The page may reload itself once, to be isolated by its service worker.
+  const until = Date.now() + 30000;
+  for (;;) {
+    try {
+      await page.waitForFunction(
+        (states) => states.includes(document.body.dataset.state),
+        { timeout: Math.max(until - Date.now(), 1) },
+        expectedStates,
+      );
+      return page;
+    } catch (error) {
+      if (Date.now() >= until || !/context was destroyed|navigat/i.test(error.message)) throw error;
+    }
+  }
 }
 
 export async function waitForEnd(page, timeout = 60000) {
@@ -140,6 +154,23 @@ export async function waitForCanvas(page, condition, what, timeout = 10000) {
     if (condition(colours)) return colours;
     if (Date.now() > until) throw new Error(`the canvas never showed ${what}`);
     await sleep(50);
+  }
+}
+
+// Lets the page download into `folder`.
+export async function allowDownloads(page, folder) {
+  const client = await page.createCDPSession();
+  await client.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+}
+
+// The names in `folder` that match `pattern`, once there are `count` of them.
+export async function downloaded(folder, pattern, count = 1, timeout = 10000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const files = readdirSync(folder).filter((name) => pattern.test(name)).sort();
+    if (files.length >= count) return files;
+    if (Date.now() > until) throw new Error(`no download matching ${pattern} in ${readdirSync(folder)}`);
+    await sleep(100);
   }
 }
 

@@ -1,7 +1,7 @@
 // Generations per second of one fixed run, natively (ruitvlk-replay --timing) and in headless
 // Chromium (the page's own timing of the same run, while its canvas follows the display
 // rate), taken in turns so that both see the same machine:
-//   node web_bench.mjs --page build-web --replay build/ruitvlk-replay [--passes N] [--rounds R]
+//   node web_bench.mjs --page build-web/page --replay build/ruitvlk-replay [--passes N] [--rounds R]
 import { spawnSync } from "node:child_process";
 import { openPage, parseArguments, startBrowser, startServer, waitForEnd } from "./harness.mjs";
 

@@ -1,6 +1,6 @@
-#include "tools/atlas/stop_signals.h"
+#include "command_line/stop_signals.h"
 
-namespace ruitvlk::atlas {
+namespace ruitvlk {
 namespace {
 
 // A handler reaches its flag only through static storage; set before the handlers are
@@ -34,4 +34,4 @@ StopSignals::~StopSignals() {
   stopTarget.store(nullptr);
 }
 
-}  // namespace ruitvlk::atlas
+}  // namespace ruitvlk

@@ -1,11 +1,11 @@
-// Ctrl+C (SIGINT), SIGTERM and SIGHUP ask the atlas to stop: the handlers only set a flag that
-// the running rules look at, so that the tool can remove what it has half written.
+// Ctrl+C (SIGINT), SIGTERM and SIGHUP ask a command-line tool to stop: the handlers only set a
+// flag that its running work looks at, so that the tool can remove what it has half written.
 #pragma once
 
 #include <atomic>
 #include <csignal>
 
-namespace ruitvlk::atlas {
+namespace ruitvlk {
 
 // Installs the handlers for its lifetime and restores the previous ones afterwards. Only one
 // may exist at a time.
@@ -21,4 +21,4 @@ class StopSignals {
   struct sigaction previous_[3]{};
 };
 
-}  // namespace ruitvlk::atlas
+}  // namespace ruitvlk

@@ -1,0 +1,140 @@
+// The replay tool's videos, decoded again: their frames against the screens of the same run,
+// their frame count, rate and size.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/palette.h"
+#include "tests/support/gif_reader.h"
+#include "tests/support/replay_fixture.h"
+#include "tests/support/tool_run.h"
+#include "tests/support/video_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ruitvlk::Framebuffer;
+using ruitvlk::kScreenHeight;
+using ruitvlk::kScreenWidth;
+using ruitvlk::kStandardPalette;
+using ruitvlk::RgbFrame;
+
+constexpr const char* kStart = "--clock 08:15:00.00 --keys '2:z 4:8' ";
+
+// The screens of that run at the key polls of passes 1, 1 + every, ... up to `passes`.
+std::vector<Framebuffer> sampledScreens(long passes, long every) {
+  auto options = ruitvlk::testing::headlessOptions("2:z 4:8", passes, 1, "08:15:00.00");
+  std::vector<Framebuffer> screens;
+  ruitvlk::replay::runReplay(options, {.watcher = [&](long pass, const ruitvlk::AutomatonState&,
+                                                      const Framebuffer& screen) {
+                               if ((pass - 1) % every == 0) {
+                                 screens.push_back(screen);
+                               }
+                             }});
+  return screens;
+}
+
+class ReplayVideo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("replay-video-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  ruitvlk::testing::ToolRun replay(const std::string& arguments) {
+    return ruitvlk::testing::runTool(std::string(RUITVLK_REPLAY) + " " + arguments);
+  }
+  fs::path dir_;
+};
+
+// The lossless form at an odd scale, beside a GIF of the same run: both hold the screens of
+// passes 1, 3, ... 11, the video pixel for pixel.
+TEST_F(ReplayVideo, TheLosslessVideoDecodesToExactlyTheScreensTheGifHolds) {
+  const fs::path video = dir_ / "run.mkv";
+  const fs::path gif = dir_ / "run.gif";
+  const auto run = replay(std::string(kStart) + "--passes 12 --every 2 --fps 25 --scale 3 " +
+                          "--video " + video.string() + " --gif " + gif.string());
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  EXPECT_EQ(run.stderrText, "");
+  const std::vector<Framebuffer> screens = sampledScreens(12, 2);
+  ASSERT_EQ(screens.size(), 6u);
+
+  std::string error;
+  const auto animation = ruitvlk::readAnimation(gif.string(), error);
+  ASSERT_TRUE(animation) << error;
+  ASSERT_EQ(animation->frames.size(), screens.size());
+  const auto info = ruitvlk::readVideo(
+      video.string(),
+      [&](long index, const RgbFrame& frame) {
+        ASSERT_LT(index, static_cast<long>(screens.size()));
+        EXPECT_TRUE(animation->frames[index].screen == screens[index]) << "GIF frame " << index;
+        for (int y = 0; y < frame.height; ++y) {
+          for (int x = 0; x < frame.width; ++x) {
+            const auto& want = kStandardPalette[screens[index].at(x / 3, y / 3)];
+            const std::uint8_t* got = frame.at(x, y);
+            ASSERT_TRUE(got[0] == want.r && got[1] == want.g && got[2] == want.b)
+                << "frame " << index << " pixel (" << x << ", " << y << ")";
+          }
+        }
+      },
+      error);
+  ASSERT_TRUE(info) << error;
+  EXPECT_EQ(info->codec, "ffv1");
+  EXPECT_EQ(info->frames, 6);
+  EXPECT_EQ(info->width, 3 * kScreenWidth);
+  EXPECT_EQ(info->height, 3 * kScreenHeight);
+  EXPECT_EQ(info->rateNumerator, 25 * info->rateDenominator);
+  std::vector<std::string> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+    files.push_back(entry.path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"run.gif", "run.mkv"}));
+}
+
+// The lossy forms at the default scale and rate. Tolerance: at most 1 screen pixel in 200 is
+// nearer another palette colour than its own, and the mean error is at most 8 of 255 a
+// channel; an encoder that shifts the picture, swaps chroma planes or takes the wrong matrix
+// fails both by far.
+TEST_F(ReplayVideo, TheLossyVideosShowTheScreensWithinTolerance) {
+  const std::vector<Framebuffer> screens = sampledScreens(20, 1);
+  for (const auto& [file, codec] : {std::pair{"run.mp4", "h264"}, std::pair{"run.webm", "vp9"},
+                                    std::pair{"mp4-by-option.video", "h264"}}) {
+    SCOPED_TRACE(file);
+    const fs::path video = dir_ / file;
+    const std::string form = video.extension() == ".video" ? "--video-form mp4 " : "";
+    const auto run =
+        replay(std::string(kStart) + "--passes 20 " + form + "--video " + video.string());
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    ruitvlk::VideoLikeness worst;
+    std::string error;
+    const auto info = ruitvlk::readVideo(
+        video.string(),
+        [&](long index, const RgbFrame& frame) {
+          ASSERT_LT(index, static_cast<long>(screens.size()));
+          const auto likeness = ruitvlk::compareWithScreen(frame, screens[index], 2);
+          worst.wrongColours = std::max(worst.wrongColours, likeness.wrongColours);
+          worst.meanError = std::max(worst.meanError, likeness.meanError);
+        },
+        error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_EQ(info->codec, codec);
+    EXPECT_EQ(info->frames, 20);
+    EXPECT_EQ(info->width, 2 * kScreenWidth);
+    EXPECT_EQ(info->height, 2 * kScreenHeight);
+    EXPECT_EQ(info->rateNumerator, 30 * info->rateDenominator);
+    EXPECT_LE(worst.wrongColours, kScreenWidth * kScreenHeight / 200);
+    EXPECT_LE(worst.meanError, 8.0);
+    std::printf("%s: at worst %ld wrong colours, mean error %.2f\n", file, worst.wrongColours,
+                worst.meanError);
+  }
+}
+
+}  // namespace
