@@ -23,8 +23,8 @@
 #include "soak/soak_observer.h"
 #include "soak/soak_report.h"
 #include "window/sdl/sdl_display.h"
-#include "window/sdl/sdl_keys.h"
 #include "window/signals.h"
+#include "window/window_key_queue.h"
 
 namespace ruitvlk::soak {
 namespace {
@@ -102,7 +102,7 @@ int soak(std::chrono::steady_clock::duration length) {
   BreakRequest breakRequest;
   QuitRequest quitRequest;
   const SignalHandlers signalHandlers(breakRequest, quitRequest);
-  SdlKeySource keys(*display, breakRequest, quitRequest);
+  WindowKeyQueue keys(breakRequest);
   FirstBuildRandom random([] { return std::int64_t{12} * 3600 * 1'000'000; });
   Console console({*display, keys, random, breakRequest, kFirstBuildBreakPolicy, true});
   AutomatonState state;
@@ -117,11 +117,13 @@ int soak(std::chrono::steady_clock::duration length) {
     stop = true;
   });
   EndReason reason = EndReason::Script;
-  try {
-    runProgram(console, state, observer);
-  } catch (const ProgramEnd& end) {
-    reason = end.reason;
-  }
+  display->runCycle(keys, quitRequest, [&] {
+    try {
+      runProgram(console, state, observer);
+    } catch (const ProgramEnd& end) {
+      reason = end.reason;
+    }
+  });
   ended = true;
   timer.join();
   typist.join();
