@@ -52,8 +52,8 @@ asan: deps
 
 # Only what the threaded tests need is built here.
 TSAN_TARGETS := ruitvlk ruitvlk2 ruitvlk-replay window_programs_test window_ways_out_test \
-  window_capture_test window_frame_handoff_test window_key_queue_test window_signals_test \
-  ruitvlk-atlas atlas_atlas_cli_test web_page_pace_test
+  window_capture_test window_hold_test window_frame_handoff_test window_key_queue_test \
+  window_signals_test ruitvlk-atlas atlas_atlas_cli_test web_page_pace_test
 tsan: deps
 	@$(call CONFIGURE,$(TSAN_DIR),-DRUITVLK_THREAD_SANITIZE=ON -DRUITVLK_WITH_BENCH=OFF) >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TARGETS)

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "window/window_key_queue.h"
 
@@ -56,6 +57,52 @@ TEST(WindowKeyQueue, AWaitEndsWithAKeyFromTheWindowsThreadOrWithABreakRequest) {
   signal.join();
   ASSERT_TRUE(event);
   EXPECT_EQ(event->kind, KeyEvent::Kind::Break);
+}
+
+TEST(WindowKeyQueue, TimeKeysTakeTheirOwnChannelAndAHeldWaitEndsWhenTheRunMustEnd) {
+  BreakRequest breakRequest;
+  WindowKeyQueue keys(breakRequest);
+  std::vector<TimeKey> inPause;
+  keys.takeTimeKeys([&] {
+    while (const std::optional<TimeKey> key = keys.takeTimeKey()) {
+      inPause.push_back(*key);
+    }
+  });
+  EXPECT_FALSE(keys.takeTimeKey());
+
+  // Held: a program key waits for the run while the window's thread brings a time key.
+  keys.press(keyEvent(KeyValue(1, 'p')));
+  std::thread window([&] {
+    std::this_thread::sleep_for(20ms);
+    keys.pressTimeKey(TimeKey::Back);
+  });
+  EXPECT_EQ(keys.waitTimeKey(), TimeKey::Back);
+  window.join();
+
+  // In the program's wait a time key goes to keyInPause first, then the waiting key comes.
+  keys.pressTimeKey(TimeKey::Hold);
+  std::optional<KeyEvent> event = keys.waitEvent();
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->value, KeyValue(1, 'p'));
+  EXPECT_EQ(inPause, std::vector<TimeKey>{TimeKey::Hold});
+
+  // A held wait ends with nothing once the window closes, or a break waits, or SIGINT is set.
+  std::thread closing([&] {
+    std::this_thread::sleep_for(20ms);
+    keys.close();
+  });
+  EXPECT_FALSE(keys.waitTimeKey());
+  closing.join();
+  ASSERT_TRUE(keys.nextEvent());
+  keys.press(breakEvent());
+  EXPECT_FALSE(keys.waitTimeKey());
+  ASSERT_TRUE(keys.nextEvent());
+  std::thread signal([&] {
+    std::this_thread::sleep_for(20ms);
+    breakRequest.set();
+  });
+  EXPECT_FALSE(keys.waitTimeKey());
+  signal.join();
 }
 
 }  // namespace
