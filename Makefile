@@ -100,7 +100,7 @@ web: build
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
 		-DRUITVLK_WERROR=$(WERROR) $(if $(wildcard $(FAVICON)),-DRUITVLK_FAVICON=$(FAVICON)) >/dev/null
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
-	@echo "The page is $(WEB_DIR)/page/: copy that folder to any static host (see the README), or"
+	@echo "The page is $(WEB_DIR)/page/: copy that folder to any static host (see docs/browser.md), or"
 	@echo "  make web-serve    serves it on http://127.0.0.1:8080/"
 
 web-serve: web

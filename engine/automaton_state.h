@@ -1,5 +1,6 @@
 // The automaton's whole memory: the cell grid, the outcome table and the three settings.
-// One plain struct, owned by the program cycle and passed by reference.
+// One plain struct, owned by whoever runs the cycle (a main(), a test, a run) and lent to it by
+// reference.
 #pragma once
 
 #include <array>

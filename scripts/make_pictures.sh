@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes every picture in docs/ from the programs themselves, so that the pictures stay true
 # when the program changes: `make pictures`, or scripts/make_pictures.sh BUILD_DIR OUT_DIR.
-# The README quotes these commands.
+# docs/replay.md quotes these commands.
 set -euo pipefail
 
 build=${1:-build}

@@ -3,7 +3,7 @@
 // recorded session into one that replays the branched run exactly; and --resume.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <sstream>
 
 #include "tests/window/window_files.h"
@@ -17,21 +17,28 @@ struct Held {
   long of;
 };
 
+// "held at pass N of M" anywhere in a window title. (No std::regex: GCC 12 warns inside it in
+// the sanitizer build, and warnings are errors there.)
+std::optional<Held> heldInTitle(const std::string& title) {
+  const std::size_t at = title.find("held at pass ");
+  Held held{};
+  if (at == std::string::npos ||
+      std::sscanf(title.c_str() + at, "held at pass %ld of %ld", &held.pass, &held.of) != 2) {
+    return std::nullopt;
+  }
+  return held;
+}
+
 class TimeKeysWindow : public WindowSession, public ::testing::WithParamInterface<Program> {
  protected:
   // The pass and the live end that the title shows, once it shows `wanted` of them.
   std::optional<Held> waitForHeld(const std::function<bool(const Held&)>& wanted) {
-    const std::regex held("held at pass ([0-9]+) of ([0-9]+)");
     const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
     std::string title;
     while (std::chrono::steady_clock::now() < deadline) {
       title = server_->windowTitle(window_).value_or("");
-      std::smatch match;
-      if (std::regex_search(title, match, held)) {
-        const Held shown{std::stol(match[1]), std::stol(match[2])};
-        if (wanted(shown)) {
-          return shown;
-        }
+      if (const std::optional<Held> shown = heldInTitle(title); shown && wanted(*shown)) {
+        return shown;
       }
       std::this_thread::sleep_for(50ms);
     }

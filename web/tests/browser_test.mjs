@@ -5,12 +5,13 @@
 // live: keys typed on the page act as in the window, checked on the canvas by colour number.
 // refusal: the page's one-line messages for a bad or unknown parameter.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import {
-  canvasColours, check, nativeRun, openPage, parseArguments, runCases, sameBytes, sha256, sleep,
-  startBrowser, startServer, textCells, waitForCanvas, waitForEnd,
+  animationFrames, answerPrompt, canvasColours, check, downloaded, holdsOnCanvas, kDeadline,
+  nativeRun, openPage, parseArguments, pressPause, pressTaken, runCases, sameBytes, sha256,
+  shownPass, startBrowser, startServer, textCells, waitForCanvas, waitForEnd, waitForNewRun,
 } from "./harness.mjs";
 
 const options = parseArguments(process.argv.slice(2));
@@ -44,8 +45,9 @@ async function fixedCases(browser, url) {
     check(result.digests.grid === sha256(native.grid), "grid differs");
     check(result.digests.screen === sha256(native.screen), "screen differs");
     // The canvas shows that screen and stays on it.
-    await sleep(200);
-    check(sameBytes(await canvasColours(page), native.screen), "the canvas does not show the end screen");
+    const endScreen = (c) => sameBytes(c, native.screen);
+    await waitForCanvas(page, endScreen, "the end screen");
+    await holdsOnCanvas(page, endScreen, "the canvas left the end screen", { milliseconds: 200, frames: 10 });
     await page.close();
   }]);
 }
@@ -56,6 +58,9 @@ const kEntryTwoRow = 16;
 // Where the replay's first-build break writes "*Break*": the line after the panel.
 const kBreakRow = 28;
 const kPrompt = "Hit any key to return to system";
+// Display passes in which a moving grid surely changes: about 1.5 s of this machine's passes
+// when idle. A grid that shows no change in as many stands still.
+const kStillPasses = 30000;
 
 function sameCells(colours, reference, row, column, count) {
   const shown = textCells(colours, row, column, count);
@@ -97,27 +102,37 @@ async function pressBreak(page) {
 async function liveCases(browser, url) {
   const start = ["--clock", "12:00:00.00", "--passes", "2"];
   const before = nativeRun(options.replay, start).screen;
-  const after = nativeRun(options.replay, [...start, "--keys", "1:2 1:e"]).screen;
+  // A pass takes one key, and a key shows in the next pass: "2" in pass 1, "e" in pass 2.
+  const afterTwo = nativeRun(options.replay, [...start, "--keys", "1:2"]).screen;
+  const afterE = nativeRun(options.replay,
+    ["--clock", "12:00:00.00", "--passes", "3", "--keys", "1:2 2:e"]).screen;
+  check(!sameCells(afterE, before, kCaseRow, 1, 13), "the replay's case line did not change");
   const withBreak = nativeRun(options.replay, [...start, "--keys", "1:break"]).screen;
   const breakCells = textCells(withBreak, kBreakRow, 1, 7).map(ink);
   check(breakCells.every((cell) => cell.some((c) => c !== 0)), "no *Break* in the replay's screen");
 
   // The program has shown a pass.
   const running = (page) => waitForCanvas(page, (c) => c.some((v) => v !== 0), "a first pass");
-  // The grid keeps changing. A live run's fill fraction comes from the clock and may leave a
-  // grid that soon stands still: "." draws another and starts again.
+  // Whether the canvas changes within `passes` display passes of the program, however long
+  // the machine takes to run them.
+  const changesWithin = async (page, passes) => {
+    const first = await shownPass(page);
+    const until = Date.now() + kDeadline;
+    for (;;) {
+      await animationFrames(page, 1);
+      const now = await shownPass(page);
+      if (!sameBytes(now.colours, first.colours)) return true;
+      if (now.pass > first.pass + passes) return false;
+      check(Date.now() < until, `the page showed no pass after ${first.pass}`);
+    }
+  };
+  // The grid keeps changing: twice, some passes apart. A live run's fill fraction comes from
+  // the clock and may leave a grid that soon stands still: "." draws another and starts again.
   const lively = async (page) => {
+    await running(page);
     for (let tries = 0; tries < 10; ++tries) {
-      const first = await running(page);
-      try {
-        await waitForCanvas(page, (c) => !sameBytes(c, first), "the grid moving", 1500);
-        await sleep(300);
-        const later = await canvasColours(page);
-        await waitForCanvas(page, (c) => !sameBytes(c, later), "the grid moving", 1500);
-        return;
-      } catch {
-        await typeOnCanvas(page, ".");
-      }
+      if (await changesWithin(page, kStillPasses) && await changesWithin(page, kStillPasses)) return;
+      await pressTaken(page, () => typeOnCanvas(page, "."));
     }
     throw new Error("the grid stood still after ten new fill fractions");
   };
@@ -127,23 +142,25 @@ async function liveCases(browser, url) {
       const page = await openPage(browser, url, "?build=1");
       await waitForCanvas(page, (c) => sameCells(c, before, kEntryTwoRow, 1, 8) &&
         sameCells(c, before, kCaseRow, 1, 13), "the start-up panel");
-      await typeOnCanvas(page, "2");
-      await waitForCanvas(page, (c) => sameCells(c, after, kEntryTwoRow, 1, 8), "entry 2 Off");
+      await pressTaken(page, () => typeOnCanvas(page, "2"));
+      await waitForCanvas(page, (c) => sameCells(c, afterTwo, kEntryTwoRow, 1, 8), "entry 2 Off");
       check(sameCells(await canvasColours(page), before, kCaseRow, 1, 13), "the case changed early");
-      await typeOnCanvas(page, "e");
-      await waitForCanvas(page, (c) => sameCells(c, after, kCaseRow, 1, 13), "case e");
+      await pressTaken(page, () => typeOnCanvas(page, "e"));
+      await waitForCanvas(page, (c) => sameCells(c, afterE, kCaseRow, 1, 13) &&
+        sameCells(c, afterE, kEntryTwoRow, 1, 8), "case e");
       await page.close();
     }],
     ['"p" freezes the canvas until a key, Shift alone too', async () => {
       const page = await openPage(browser, url, "?build=2");
       await lively(page);
       for (const key of ["x", "Shift"]) {
-        await typeOnCanvas(page, "p");
-        await sleep(300);
+        // The pause shows the screen of the pass whose key poll took "p", and holds it.
+        const pause = await pressPause(page, () => typeOnCanvas(page, "p"));
         const paused = await canvasColours(page);
-        await sleep(700);
-        check(sameBytes(await canvasColours(page), paused), "the canvas moved during the pause");
-        await typeOnCanvas(page, key);
+        await holdsOnCanvas(page, (c) => sameBytes(c, paused), "the canvas moved during the pause");
+        const resumed = await pressTaken(page, () => typeOnCanvas(page, key));
+        check(resumed.moment === "wait" && resumed.pass === pause.pass,
+          `${key} met the program as ${resumed.moment} ${resumed.pass}:${resumed.key}`);
         await waitForCanvas(page, (c) => !sameBytes(c, paused), `the grid moving after ${key}`);
       }
       await page.close();
@@ -156,12 +173,7 @@ async function liveCases(browser, url) {
         await client.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
         await running(page);
         await typeOnCanvas(page, "F12");
-        const until = Date.now() + 10000;
-        let files = [];
-        while ((files = readdirSync(folder).filter((f) => /^ruitvlk-\d{8}-\d{6}\.png$/.test(f))).length === 0) {
-          check(Date.now() < until, `no screenshot in ${folder}: ${readdirSync(folder)}`);
-          await sleep(100);
-        }
+        const files = await downloaded(folder, /^ruitvlk-\d{8}-\d{6}\.png$/);
         const png = readFileSync(join(folder, files[0]));
         check(png.toString("latin1", 1, 4) === "PNG", "not a PNG");
         check(png.readUInt32BE(16) === 640 && png.readUInt32BE(20) === 480,
@@ -177,27 +189,28 @@ async function liveCases(browser, url) {
       const page = await openPage(browser, url, "?build=1");
       await running(page);
       await typeOnCanvas(page, "Space");
-      const result = await waitForEnd(page, 10000);
+      const result = await waitForEnd(page);
       check(JSON.parse(result.state).end === "space", `ended as ${result.state}`);
       const said = await page.$eval("#status", (element) => element.textContent);
       check(said.includes("ended by the space bar"), `the page says '${said}'`);
       await page.click("#start-again");
       await page.waitForFunction(() => document.body.dataset.state === "running");
-      await running(page);
+      await waitForNewRun(page);
       await typeOnCanvas(page, "Space");
-      await waitForEnd(page, 10000);
+      await waitForEnd(page);
       await page.close();
     }],
     ["Ctrl+Pause: the first build's prompt waits for a key", async () => {
       const page = await openPage(browser, url, "?build=1");
       await running(page);
       await pressBreak(page);
-      await waitForCanvas(page, (c) => showsBreakPrompt(c, breakCells), "the break prompt");
-      await sleep(700);
+      const prompt = (c) => showsBreakPrompt(c, breakCells);
+      await waitForCanvas(page, prompt, "the break prompt");
+      await holdsOnCanvas(page, prompt, "the prompt went away without a key");
       check(await page.evaluate(() => document.body.dataset.state) === "running",
         "ended without a key");
-      await typeOnCanvas(page, "x");
-      const result = await waitForEnd(page, 10000);
+      await answerPrompt(page, () => typeOnCanvas(page, "x"));
+      const result = await waitForEnd(page);
       check(JSON.parse(result.state).end === "break", `ended as ${result.state}`);
       await page.close();
     }],
@@ -205,7 +218,7 @@ async function liveCases(browser, url) {
       const page = await openPage(browser, url, "?build=2");
       await running(page);
       await pressBreak(page);
-      const result = await waitForEnd(page, 10000);
+      const result = await waitForEnd(page);
       check(JSON.parse(result.state).end === "break", `ended as ${result.state}`);
       check(!showsBreakPrompt(await canvasColours(page), breakCells), "the second build wrote a prompt");
       await page.close();

@@ -19,6 +19,11 @@ const kPalette = [
   0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
 ];
 
+// How long any one wait may take before it fails. Every wait in these tests is for an event or
+// a state of the page, never for a time: a loaded machine only makes them slower, so this is
+// generous, and only a fault reaches it.
+export const kDeadline = 90000;
+
 export function parseArguments(argv) {
   const options = {};
   for (let i = 0; i < argv.length; i += 2) {
@@ -57,7 +62,7 @@ export async function startServer(directory, { isolation = true, plain = false }
   server.on("exit", () => servers.delete(server));
   const url = await new Promise((resolve, reject) => {
     let text = "";
-    const timer = setTimeout(() => reject(new Error("the server did not start")), 10000);
+    const timer = setTimeout(() => reject(new Error("the server did not start")), kDeadline);
     server.stdout.on("data", (chunk) => {
       text += chunk;
       const found = text.match(/http:\/\/127\.0\.0\.1:\d+\//);
@@ -98,11 +103,13 @@ export async function startBrowser() {
 export async function openPage(browser, url, query, expectedStates = ["running", "ended"],
   prepare = async () => {}) {
   const page = await browser.newPage();
+  // Puppeteer's own waits (navigations, waitForFunction without a timeout) get the same deadline.
+  page.setDefaultTimeout(kDeadline);
   page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
   await prepare(page);
   await page.goto(url + query);
   // The page may reload itself once, to be isolated by its service worker.
-  const until = Date.now() + 30000;
+  const until = Date.now() + kDeadline;
   for (;;) {
     try {
       await page.waitForFunction(
@@ -117,7 +124,7 @@ export async function openPage(browser, url, query, expectedStates = ["running",
   }
 }
 
-export async function waitForEnd(page, timeout = 60000) {
+export async function waitForEnd(page, timeout = kDeadline) {
   await page.waitForFunction(
     () => document.body.dataset.state === "ended" && window.ruitvlakker.digests !== null,
     { timeout },
@@ -125,10 +132,11 @@ export async function waitForEnd(page, timeout = 60000) {
   return page.evaluate(() => window.ruitvlakker);
 }
 
-// The canvas as colour numbers, one byte per pixel; a colour outside the palette is 255.
-// Mapped in the page, which sends one character per pixel.
-export async function canvasColours(page) {
-  const text = await page.evaluate((palette) => {
+// The canvas as colour numbers, one byte per pixel (a colour outside the palette is 255), and
+// the display pass it shows, read together in one task of the page. Mapped in the page, which
+// sends one character per pixel.
+export async function shownPass(page) {
+  const { text, pass } = await page.evaluate((palette) => {
     const canvas = document.getElementById("screen");
     const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
     const byColour = new Map(palette.map((rgb, number) => [rgb, number]));
@@ -141,13 +149,17 @@ export async function canvasColours(page) {
     for (let i = 0; i < numbers.length; i += 8192) {
       out += String.fromCharCode(...numbers.subarray(i, i + 8192));
     }
-    return out;
+    return { text: out, pass: window.ruitvlakker ? window.ruitvlakker.pass : 0 };
   }, kPalette);
-  return new Uint8Array(Buffer.from(text, "latin1"));
+  return { colours: new Uint8Array(Buffer.from(text, "latin1")), pass };
+}
+
+export async function canvasColours(page) {
+  return (await shownPass(page)).colours;
 }
 
 // Polls `condition` on the canvas's colour numbers until it holds; fails after `timeout` ms.
-export async function waitForCanvas(page, condition, what, timeout = 10000) {
+export async function waitForCanvas(page, condition, what, timeout = kDeadline) {
   const until = Date.now() + timeout;
   for (;;) {
     const colours = await canvasColours(page);
@@ -164,7 +176,7 @@ export async function allowDownloads(page, folder) {
 }
 
 // The names in `folder` that match `pattern`, once there are `count` of them.
-export async function downloaded(folder, pattern, count = 1, timeout = 10000) {
+export async function downloaded(folder, pattern, count = 1, timeout = kDeadline) {
   const until = Date.now() + timeout;
   for (;;) {
     const files = readdirSync(folder).filter((name) => pattern.test(name)).sort();
@@ -172,6 +184,86 @@ export async function downloaded(folder, pattern, count = 1, timeout = 10000) {
     if (Date.now() > until) throw new Error(`no download matching ${pattern} in ${readdirSync(folder)}`);
     await sleep(100);
   }
+}
+
+// Resolves after `count` more animation frames of the page: frames that it has drawn, however
+// slowly the machine draws them.
+export async function animationFrames(page, count) {
+  await page.evaluate((frames) => new Promise((resolve) => {
+    const next = () => (--frames <= 0 ? resolve() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), count);
+}
+
+// Checks that `condition` holds of the canvas for at least `milliseconds` and at least
+// `frames` animation frames of the page, whichever comes later: on a loaded machine the
+// frames come slowly, and a canvas that is to stand still must be seen over frames drawn.
+export async function holdsOnCanvas(page, condition, what, { milliseconds = 700, frames = 20 } = {}) {
+  const until = Date.now() + milliseconds;
+  let framesLeft = frames;
+  do {
+    check(condition(await canvasColours(page)), what);
+    await animationFrames(page, 2);
+    framesLeft -= 2;
+  } while (framesLeft > 0 || Date.now() < until);
+  check(condition(await canvasColours(page)), what);
+}
+
+// The key events of the live run's session so far: what the program took, at which pass.
+async function sessionKeys(page) {
+  const text = await page.evaluate(() => window.ruitvlakker.sessionText());
+  return [...text.matchAll(/^(key|paused|wait|resumed) (\d+):(\S+)$/gm)]
+    .map(([, moment, pass, key]) => ({ moment, pass: Number(pass), key }));
+}
+
+// Does `press()` (a key typed, a button tapped) and waits until the program has taken the key
+// and then shown a later pass (or ended), so that the next key meets the program where a
+// person's next key would, however slowly the machine runs: a key typed while a pause ends,
+// for one, would be the key the pause throws away. Without `nextPass` (a key that pauses or
+// ends the run) it waits only for the key to be taken. Returns the session's entry for it.
+export async function pressTaken(page, press, { nextPass = true } = {}) {
+  const before = (await sessionKeys(page)).length;
+  await press();
+  await page.waitForFunction(
+    (count) => [...window.ruitvlakker.sessionText().matchAll(/^(key|paused|wait|resumed) /gm)].length > count,
+    {}, before);
+  const taken = (await sessionKeys(page))[before];
+  if (nextPass) {
+    await page.waitForFunction((pass) => window.ruitvlakker.pass > pass || window.ruitvlakker.state !== null,
+      {}, taken.pass);
+  }
+  return taken;
+}
+
+// Types the key that pauses (by `press()`) and waits until the canvas shows the paused pass.
+// A key typed before the pause begins to wait only queues, so the next key waits for this.
+export async function pressPause(page, press) {
+  const pause = await pressTaken(page, press, { nextPass: false });
+  check(pause.moment === "key" && pause.key === "p", `the pause came as ${pause.moment} ${pause.pass}:${pause.key}`);
+  await page.waitForFunction((pass) => window.ruitvlakker.pass === pass, {}, pause.pass);
+  return pause;
+}
+
+// After "Start again": waits until the program has begun the new run and takes keys, which is
+// when its session begins anew. The page says "running" at once, and the canvas still shows
+// the last run's end, but a key typed before the new run opens the keyboard is lost.
+export async function waitForNewRun(page) {
+  await page.waitForFunction(() => {
+    const text = window.ruitvlakker.sessionText();
+    return text.startsWith("ruitvlk-session 1\n") && !/^end \d+ (space|break)$/m.test(text);
+  });
+}
+
+// Answers the first build's break prompt by `press()`. The prompt drops the keys typed during
+// its short pause before it waits (the session has them as "paused"), so a key that came too
+// soon is typed again, as a person would; the one that answers is taken by the wait.
+export async function answerPrompt(page, press) {
+  let taken = await pressTaken(page, press, { nextPass: false });
+  for (let again = 0; taken.moment === "paused" && again < 5; ++again) {
+    taken = await pressTaken(page, press, { nextPass: false });
+  }
+  check(taken.moment === "wait", `the prompt's key came as ${taken.moment} ${taken.pass}:${taken.key}`);
+  return taken;
 }
 
 export function sleep(milliseconds) {

@@ -17,8 +17,9 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { gunzipSync } from "node:zlib";
 import {
-  allowDownloads, canvasColours, check, downloaded, nativeRun, openPage, parseArguments,
-  runCases, sameBytes, sha256, sleep, startBrowser, startServer, waitForCanvas, waitForEnd,
+  allowDownloads, animationFrames, answerPrompt, canvasColours, check, downloaded, kDeadline,
+  nativeRun, openPage, parseArguments, pressPause, pressTaken, runCases, sameBytes, sha256, sleep,
+  startBrowser, startServer, waitForCanvas, waitForEnd, waitForNewRun,
 } from "./harness.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -149,10 +150,11 @@ async function touchCases(browser, url) {
     check(strip.bottom <= height + 0.5 && strip.right <= width + 0.5, `the strip ${JSON.stringify(strip)} leaves the screen`);
     await running(page);
     for (const key of ["2", "e", "7", "p", "z", "space"]) {
-      await tapKey(page, key);
-      await sleep(150);
+      const tap = () => tapKey(page, key);
+      if (key === "p") await pressPause(page, tap);
+      else await pressTaken(page, tap, { nextPass: key !== "space" });
     }
-    const result = await waitForEnd(page, 10000);
+    const result = await waitForEnd(page);
     const end = JSON.parse(result.state);
     check(end.end === "space" && end.geval === "e", `ended as ${result.state}`);
     // The same session, replayed natively with keys, ends in the same state.
@@ -167,9 +169,9 @@ async function touchCases(browser, url) {
     if (name === "a phone upright") {
       await page.click("#start-again");
       await page.waitForFunction(() => document.body.dataset.state === "running");
-      await running(page);
+      await waitForNewRun(page);
       await tapKey(page, "Ctrl+Break");
-      const broken = await waitForEnd(page, 10000);
+      const broken = await waitForEnd(page);
       check(JSON.parse(broken.state).end === "break", `Ctrl+Break ended as ${broken.state}`);
     }
     await page.close();
@@ -208,18 +210,19 @@ async function keepCases(browser, url) {
     ...[
       ["keys, a pause and what ends it, then space", "1", async (page) => {
         for (const key of ["1", "e", "3", "p", "Shift", "Space"]) {
-          await page.keyboard.press(key);
-          await sleep(120);
+          const type = () => page.keyboard.press(key);
+          if (key === "p") await pressPause(page, type);
+          else await pressTaken(page, type, { nextPass: key !== "Space" });
         }
       }, "space"],
       ["the first build's break and its prompt's key", "1", async (page) => {
-        await page.keyboard.press("4");
-        await sleep(120);
+        await pressTaken(page, () => page.keyboard.press("4"));
         await page.keyboard.down("Control");
         await page.keyboard.press("Pause");
         await page.keyboard.up("Control");
-        await sleep(700);
-        await page.keyboard.press("x");
+        await page.waitForFunction(() => [...document.querySelectorAll("#screen-text > div")]
+          .some((d) => d.textContent.startsWith("Hit any key")));
+        await answerPrompt(page, () => page.keyboard.press("x"));
       }, "break"],
     ].map(([name, build, steer, end]) => [`a downloaded session replays natively: ${name}`,
       withFolder(async (folder) => {
@@ -227,7 +230,7 @@ async function keepCases(browser, url) {
         await running(page);
         await page.focus("#screen");
         await steer(page);
-        const result = await waitForEnd(page, 10000);
+        const result = await waitForEnd(page);
         await page.click("#download-session");
         const [file] = await downloaded(folder, /^ruitvlk-\d{8}-\d{6}\.session$/);
         const session = readFileSync(join(folder, file), "latin1");
@@ -240,31 +243,29 @@ async function keepCases(browser, url) {
       const page = await openPage(browser, url, "?build=2&rate=1", ["running"]);
       await running(page);
       await page.focus("#screen");
-      await page.keyboard.press("4");
-      await page.keyboard.press("u");
-      await sleep(1500);
+      for (const key of ["4", "u"]) await pressTaken(page, () => page.keyboard.press(key));
       // One pass a second: the screen, link and session of one pass, tried again should a pass
-      // come in between.
+      // come to the canvas in between (the page counts the passes it has drawn).
       let shown;
       let link;
       let tryFolder;
-      for (let tries = 0; ; ++tries) {
+      for (const until = Date.now() + kDeadline; ;) {
         tryFolder = mkdtempSync(join(folder, "try-"));
         await allowDownloads(page, tryFolder);
-        const pass = await page.evaluate(() => window.ruitvlakker.pass);
+        const frames = await page.evaluate(() => window.ruitvlakker.framesShown);
         shown = await canvasColours(page);
         await page.click("#copy-link");
         await page.click("#download-session");
         link = await page.evaluate(() => window.ruitvlakker.link);
-        const still = await page.evaluate(() => window.ruitvlakker.pass);
-        if (pass === still && sameBytes(shown, await canvasColours(page))) break;
-        check(tries < 5, "the pass changed under every try");
+        if (frames === await page.evaluate(() => window.ruitvlakker.framesShown)) break;
+        check(Date.now() < until, "a pass came to the canvas under every try");
       }
       check(await page.evaluate(() => document.activeElement.id) === "screen", "focus stayed on a button");
       check(link === (await page.$eval("#link", (field) => field.value)), "the link field shows another link");
       const copied = await openPage(browser, link, "", ["ended"]);
       await waitForEnd(copied);
-      check(sameBytes(await canvasColours(copied), shown), "the link shows another screen");
+      // The end's screen comes to the canvas with the page's next frame.
+      await waitForCanvas(copied, (c) => sameBytes(c, shown), "the screen of the link");
       await copied.close();
       const [file] = await downloaded(tryFolder, /\.session$/);
       check(sameBytes(nativeRun(options.replay, ["--session", join(tryFolder, file)]).screen, shown),
@@ -289,7 +290,9 @@ async function keepCases(browser, url) {
       const shown = await processorShare(browser, 1500);
       const other = await browser.newPage();
       await other.bringToFront();
-      await sleep(300);
+      // Measured once the page knows it is hidden and the new one has drawn.
+      await page.waitForFunction(() => document.hidden, { polling: 50 });
+      await animationFrames(other, 2);
       const hidden = await processorShare(browser, 2000);
       console.log(`  processor use: ${(100 * shown).toFixed(0)} % of a core shown, ` +
         `${(100 * hidden).toFixed(1)} % hidden`);
@@ -297,12 +300,11 @@ async function keepCases(browser, url) {
       await page.bringToFront();
       await other.close();
       const before = await page.evaluate(() => window.ruitvlakker.pass);
-      await page.waitForFunction((pass) => window.ruitvlakker.pass > pass + 10, { timeout: 5000 }, before);
+      await page.waitForFunction((pass) => window.ruitvlakker.pass > pass + 10, {}, before);
       await page.focus("#screen");
-      await page.keyboard.press("e");
-      await sleep(200);
+      await pressTaken(page, () => page.keyboard.press("e"));
       await page.keyboard.press("Space");
-      const result = await waitForEnd(page, 10000);
+      const result = await waitForEnd(page);
       const folder = mkdtempSync(join(tmpdir(), "ruitvlk-page-test-"));
       try {
         const file = join(folder, "held.session");
@@ -339,7 +341,7 @@ async function accessCases(browser, url) {
       await axe(page, "with the key strip");
       await page.focus("#screen");
       await page.keyboard.press("Space");
-      await waitForEnd(page, 10000);
+      await waitForEnd(page);
       await axe(page, "ended");
       await page.close();
       const refused = await openPage(browser, url, "?foo=1", ["refused"]);
@@ -368,7 +370,7 @@ async function accessCases(browser, url) {
       const page = await openPage(browser, url, "?build=1", ["running"]);
       const lines = () => page.$$eval("#screen-text > div", (divs) => divs.map((d) => d.textContent));
       await page.waitForFunction(() => [...document.querySelectorAll("#screen-text > div")]
-        .some((d) => d.textContent === "2 On"), { timeout: 5000 });
+        .some((d) => d.textContent === "2 On"));
       check((await page.$eval("#screen-text", (e) => e.getAttribute("aria-live"))) === "polite", "not a live region");
       for (const button of ["#screenshot", "#show-keys", "#pace"]) {
         if (button === "#pace") await page.select("#pace", "100");
@@ -377,7 +379,7 @@ async function accessCases(browser, url) {
       }
       await page.keyboard.press("2");
       await page.waitForFunction(() => [...document.querySelectorAll("#screen-text > div")]
-        .some((d) => d.textContent === "2 Off"), { timeout: 5000 });
+        .some((d) => d.textContent === "2 Off"));
       check((await lines()).includes("* geval :"), `the text: ${await lines()}`);
       await page.close();
     }],
@@ -406,9 +408,10 @@ async function layoutCases(browser, url) {
       const atScale = await canvasSize(scaled);
       check(atScale[0] === 640 && atScale[1] === 480, `at 125 % scaling: ${atScale}`);
       await scaled.close();
+      await running(live);
       await live.focus("#screen");
       await live.keyboard.press("Space");
-      await waitForEnd(live, 10000);
+      await waitForEnd(live);
       check(await live.$eval("#digests", (d) => d.hidden), "digests for a live run");
       await live.close();
     }],
