@@ -25,8 +25,8 @@
 #include "window/held_run.h"
 #include "window/screenshot_writer.h"
 #include "window/sdl/sdl_display.h"
-#include "window/sdl/sdl_keys.h"
 #include "window/signals.h"
+#include "window/window_key_queue.h"
 
 namespace ruitvlk {
 
@@ -236,7 +236,7 @@ int runWindowProgram(int argc, char** argv, int buildNumber) {
   BreakRequest breakRequest;
   QuitRequest quitRequest;
   const SignalHandlers signalHandlers(breakRequest, quitRequest);
-  SdlKeySource windowKeys(*display, breakRequest, quitRequest);
+  WindowKeyQueue windowKeys(breakRequest);
   // A resumed run goes on as the one recorded, on a terminal or not, so that its file replays.
   const bool terminal = resumed ? resumed->terminal : isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 
@@ -294,22 +294,25 @@ int runWindowProgram(int argc, char** argv, int buildNumber) {
     std::fprintf(stderr, "%s: %s\n", build.programName, error.c_str());
     return 2;
   }
-  for (;;) {
-    try {
-      if (from) {
-        resumeProgram(console, state, observer, from->at);
-      }
-      runProgram(console, state, observer);
-    } catch (const ProgramEnd& end) {
-      recorder->finish(end.reason);
-      // Said in a line when it happened; the status tells a script that the file is short.
-      return recorder->failed() ? 1 : 0;
-    } catch (BranchRequest& branch) {
-      if (!goOnFrom(std::move(branch.point))) {
-        std::fprintf(stderr, "%s: %s; recording stops\n", build.programName, error.c_str());
+  display->runCycle(windowKeys, quitRequest, [&] {
+    for (;;) {
+      try {
+        if (from) {
+          resumeProgram(console, state, observer, from->at);
+        }
+        runProgram(console, state, observer);
+      } catch (const ProgramEnd& end) {
+        recorder->finish(end.reason);
+        return;
+      } catch (BranchRequest& branch) {
+        if (!goOnFrom(std::move(branch.point))) {
+          std::fprintf(stderr, "%s: %s; recording stops\n", build.programName, error.c_str());
+        }
       }
     }
-  }
+  });
+  // Said in a line when it happened; the status tells a script that the file is short.
+  return recorder->failed() ? 1 : 0;
 }
 
 }  // namespace ruitvlk

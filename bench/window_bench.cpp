@@ -24,8 +24,9 @@
 #include "program/program_cycle.h"
 #include "runs/headless_console.h"
 #include "window/sdl/sdl_display.h"
-#include "window/sdl/sdl_keys.h"
 #include "window/signals.h"
+#include "window/time_tally.h"
+#include "window/window_key_queue.h"
 
 namespace ruitvlk {
 namespace {
@@ -125,6 +126,24 @@ double milliseconds(const TimeTally& tally) {
                                 static_cast<double>(tally.count);
 }
 
+// The window's key queue as the cycle sees it, with the time of each look.
+class TimedKeys final : public KeySource {
+ public:
+  explicit TimedKeys(KeySource& keys) : keys_(keys) {}
+  std::optional<KeyEvent> nextEvent() override {
+    const Clock::time_point start = Clock::now();
+    std::optional<KeyEvent> event = keys_.nextEvent();
+    looks_.add(Clock::now() - start);
+    return event;
+  }
+  std::optional<KeyEvent> waitEvent() override { return keys_.waitEvent(); }
+  const TimeTally& looks() const { return looks_; }
+
+ private:
+  KeySource& keys_;
+  TimeTally looks_;
+};
+
 // Threads that this one starts from now on keep to the same processor.
 void keepToThisProcessor() {
   cpu_set_t processors;
@@ -194,20 +213,22 @@ int benchmark(Clock::duration length) {
   }
   BreakRequest breakRequest;
   QuitRequest quitRequest;
-  SdlKeySource keys(*display, breakRequest, quitRequest);
-  // Both cycles run on the processor that this thread is on now, so that they run equally
-  // fast; the presenter and the key source's watch, started already, are free to run
-  // elsewhere.
-  keepToThisProcessor();
+  WindowKeyQueue windowKeys(breakRequest);
+  TimedKeys keys(windowKeys);
   const BuildParts build = makeBuild(1, {noon, {}});
   Console console(build.consoleParts(*display, keys, breakRequest, true));
   Turns turns;
   Measured headless;
-  std::thread headlessThread([&] { headless = runHeadless(turns); });
   SlicedRun window(console, length, [&] { turns.handOver(Turns::Side::Window); });
-  run(console, window);
-  turns.end();
-  headlessThread.join();
+  display->runCycle(windowKeys, quitRequest, [&] {
+    // Both cycles run on the processor that the window's cycle starts on, so that they run
+    // equally fast; the window's thread is free to run elsewhere.
+    keepToThisProcessor();
+    std::thread headlessThread([&] { headless = runHeadless(turns); });
+    run(console, window);
+    turns.end();
+    headlessThread.join();
+  });
   if (window.measured().time < length) {
     std::fprintf(stderr, "ruitvlk-window-bench: the window was closed before the end\n");
     return 1;
@@ -218,21 +239,18 @@ int benchmark(Clock::duration length) {
   const double seconds = window.measured().seconds();
   const TimeTally handoffs = display->handoffs();
   const TimeTally presents = display->presents();
-  const TimeTally calls = keys.calls();
-  const TimeTally pumps = keys.pumps();
+  const TimeTally looks = keys.looks();
   const double handoffShare = share(handoffs.time, seconds);
-  const double eventShare = share(calls.time, seconds);
+  const double eventShare = share(looks.time, seconds);
   std::printf("window:   %.0f passes/s\n", window.measured().passesPerSecond());
   std::printf("headless: %.0f passes/s\n", headless.passesPerSecond());
   std::printf("ratio:    %.3f\n", window.measured().passesPerSecond() / headless.passesPerSecond());
-  std::printf("presents: %.1f per second, %.3f ms each on the presenter's thread\n",
+  std::printf("presents: %.1f per second, %.3f ms each on the window's thread\n",
               static_cast<double>(presents.count) / seconds, milliseconds(presents));
   std::printf("handoffs: %.1f per second, %.4f ms each on the cycle's thread\n",
               static_cast<double>(handoffs.count) / seconds, milliseconds(handoffs));
   std::printf("events:   %.0f looks per second, %.0f ns each on the cycle's thread\n",
-              static_cast<double>(calls.count) / seconds, 1e6 * milliseconds(calls));
-  std::printf("pumps:    %.0f per second, %.4f ms each on the cycle's thread\n",
-              static_cast<double>(pumps.count) / seconds, milliseconds(pumps));
+              static_cast<double>(looks.count) / seconds, 1e6 * milliseconds(looks));
   std::printf("share:    %.2f %% handing off + %.2f %% events = %.2f %% of the cycle's time\n",
               handoffShare, eventShare, handoffShare + eventShare);
   return 0;

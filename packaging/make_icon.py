@@ -5,9 +5,10 @@ Reads a screen written by `ruitvlk-replay --screen` (an 8-bit palette PNG), take
 LEFT,TOP,SIDE of it and writes it scaled to SIZE x SIZE pixels as an RGB PNG. Each icon pixel
 is the area-weighted mean of the screen pixels under it, so cells smaller than an icon pixel
 blend instead of vanishing at random. The output depends on the input pixels alone: the same
-screen always gives the same bytes.
+screen always gives the same bytes. An OUT that ends in .cpp gets the pixels as the window
+programs' icon (window/sdl/window_icon.h) instead.
 
-usage: make_icon.py SCREEN.png LEFT,TOP,SIDE SIZE OUT.png
+usage: make_icon.py SCREEN.png LEFT,TOP,SIDE SIZE OUT.png|OUT.cpp
 """
 import struct
 import sys
@@ -116,6 +117,21 @@ def write_rgb_png(path, rows):
         file.write(chunk(b"IEND", b""))
 
 
+def write_icon_source(path, rows):
+    """The pixels as the definition that window/sdl/window_icon.h declares."""
+    size = len(rows)
+    values = [str(value) for row in rows for value in row]
+    lines = [", ".join(values[i:i + 24]) + "," for i in range(0, len(values), 24)]
+    with open(path, "w", encoding="ascii") as file:
+        file.write("// Made by packaging/make_icon.py at build time from one of the program's "
+                   "own screens.\n")
+        file.write('#include "window/sdl/window_icon.h"\n\n')
+        file.write("namespace ruitvlk {\n\n")
+        file.write(f"static_assert(kWindowIconSize == {size});\n\n")
+        file.write("const std::array<std::uint8_t, kWindowIconBytes> kWindowIconPixels = {\n")
+        file.write("\n".join(lines) + "\n};\n\n}  // namespace ruitvlk\n")
+
+
 def main(argv):
     if len(argv) != 5:
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
@@ -126,7 +142,11 @@ def main(argv):
     if left < 0 or top < 0 or top + side > len(pixels) or left + side > len(pixels[0]):
         print(f"make_icon.py: the square {square} lies outside the screen", file=sys.stderr)
         return 2
-    write_rgb_png(out, scale_square(pixels, left, top, side, size))
+    rows = scale_square(pixels, left, top, side, size)
+    if out.endswith(".cpp"):
+        write_icon_source(out, rows)
+    else:
+        write_rgb_png(out, rows)
     return 0
 
 

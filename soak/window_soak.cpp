@@ -22,8 +22,8 @@
 #include "soak/soak_observer.h"
 #include "soak/soak_report.h"
 #include "window/sdl/sdl_display.h"
-#include "window/sdl/sdl_keys.h"
 #include "window/signals.h"
+#include "window/window_key_queue.h"
 
 namespace ruitvlk::soak {
 namespace {
@@ -101,7 +101,7 @@ int soak(std::chrono::steady_clock::duration length) {
   BreakRequest breakRequest;
   QuitRequest quitRequest;
   const SignalHandlers signalHandlers(breakRequest, quitRequest);
-  SdlKeySource keys(*display, breakRequest, quitRequest);
+  WindowKeyQueue keys(breakRequest);
   const BuildParts build = makeBuild(1, fixedTimeOfDay(std::int64_t{12} * 3600 * 1'000'000));
   Console console(build.consoleParts(*display, keys, breakRequest, true));
   AutomatonState state;
@@ -116,11 +116,13 @@ int soak(std::chrono::steady_clock::duration length) {
     stop = true;
   });
   EndReason reason = EndReason::Script;
-  try {
-    runProgram(console, state, observer);
-  } catch (const ProgramEnd& end) {
-    reason = end.reason;
-  }
+  display->runCycle(keys, quitRequest, [&] {
+    try {
+      runProgram(console, state, observer);
+    } catch (const ProgramEnd& end) {
+      reason = end.reason;
+    }
+  });
   ended = true;
   timer.join();
   typist.join();

@@ -4,8 +4,16 @@
 
 namespace ruitvlk {
 
-FrameHandoff::FrameHandoff()
-    : offered_(std::make_unique<Framebuffer>()), taken_(std::make_unique<Framebuffer>()) {}
+FrameHandoff::FrameHandoff(std::function<void()> workArrived)
+    : workArrived_(std::move(workArrived)),
+      offered_(std::make_unique<Framebuffer>()),
+      taken_(std::make_unique<Framebuffer>()) {}
+
+void FrameHandoff::wakePresenter() const {
+  if (workArrived_) {
+    workArrived_();
+  }
+}
 
 bool FrameHandoff::offer(const Framebuffer& pass) {
   std::unique_lock lock(mutex_, std::try_to_lock);
@@ -16,7 +24,7 @@ bool FrameHandoff::offer(const Framebuffer& pass) {
   fresh_ = true;
   ++offers_;
   lock.unlock();
-  workArrived_.notify_one();
+  wakePresenter();
   return true;
 }
 
@@ -25,7 +33,9 @@ void FrameHandoff::showAndWait(const Framebuffer& pass) {
   *offered_ = pass;
   fresh_ = true;
   const long offer = ++offers_;
-  workArrived_.notify_one();
+  lock.unlock();
+  wakePresenter();
+  lock.lock();
   passShown_.wait(lock, [&] { return shownOffer_ >= offer || stopped_; });
 }
 
@@ -34,7 +44,7 @@ void FrameHandoff::requestRedraw() {
     const std::lock_guard lock(mutex_);
     redraw_ = true;
   }
-  workArrived_.notify_one();
+  wakePresenter();
 }
 
 void FrameHandoff::stop() {
@@ -42,14 +52,12 @@ void FrameHandoff::stop() {
     const std::lock_guard lock(mutex_);
     stopped_ = true;
   }
-  workArrived_.notify_all();
   passShown_.notify_all();
 }
 
 std::optional<FrameHandoff::Work> FrameHandoff::take() {
-  std::unique_lock lock(mutex_);
-  workArrived_.wait(lock, [&] { return fresh_ || redraw_ || stopped_; });
-  if (stopped_) {
+  const std::lock_guard lock(mutex_);
+  if (stopped_ || !(fresh_ || redraw_)) {
     return std::nullopt;
   }
   if (fresh_) {

@@ -1,9 +1,10 @@
-// Hands complete display passes from the program cycle's thread to the presenter's, which
-// takes the newest one: the cycle never waits, and passes the presenter had no time for drop.
+// Hands complete display passes from the program cycle's thread to the window's, which takes
+// the newest one: the cycle never waits, and passes the window had no time for drop.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,7 +16,9 @@ namespace ruitvlk {
 
 class FrameHandoff {
  public:
-  FrameHandoff();
+  // `workArrived` is called, without the handoff's lock, whenever there is something new for
+  // take(): it wakes the thread that presents.
+  explicit FrameHandoff(std::function<void()> workArrived = {});
 
   // The cycle's thread: copies the pass in for the presenter. Returns false, having done
   // nothing, when the presenter is taking a pass at this very moment; the caller offers a
@@ -26,7 +29,7 @@ class FrameHandoff {
   void showAndWait(const Framebuffer& pass);
   // The pass last taken is to be shown again, whole (the window was uncovered or resized).
   void requestRedraw();
-  // Ends every wait of take() and showAndWait() for good.
+  // Ends every wait of showAndWait() for good; take() finds nothing from now on.
   void stop();
 
   struct Work {
@@ -35,7 +38,7 @@ class FrameHandoff {
     // A redraw: the whole window is to be drawn, not only what a new pass changes.
     bool whole;
   };
-  // The presenter's thread: waits for a new pass or a redraw request; nothing once stopped.
+  // The presenter's thread: a new pass or a redraw request, if one waits; never waits itself.
   std::optional<Work> take();
   // The presenter's thread: the pass of the last take() is on the screen; showing it took
   // `spent`.
@@ -48,8 +51,10 @@ class FrameHandoff {
   TimeTally presents() const;
 
  private:
+  std::function<void()> workArrived_;
+  void wakePresenter() const;
+
   mutable std::mutex mutex_;
-  std::condition_variable workArrived_;
   std::condition_variable passShown_;
   // Swapped, not copied, when the presenter takes a pass.
   std::unique_ptr<Framebuffer> offered_;

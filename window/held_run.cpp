@@ -5,17 +5,11 @@
 namespace ruitvlk {
 
 HeldRun::HeldRun(Parts parts, Pace pace) : parts_(std::move(parts)), pace_(pace) {
-  if (pace_.rate()) {
-    pacer_.emplace(*pace_.rate());
-  }
   updateTitle();
 }
 
 void HeldRun::keyPoll(long pass, const Framebuffer& live,
                       const std::function<replay::ResumePoint()>& point) {
-  if (pacer_) {
-    pacer_->awaitTurn();
-  }
   parts_.timeline.reachKeyPoll(pass, point);
   if (holdAtNextPoll_) {
     holdAtNextPoll_ = false;
@@ -106,11 +100,6 @@ void HeldRun::changePace(TimeKey key) {
     pace_.slower();
   } else {
     pace_.faster();
-  }
-  if (pace_.rate()) {
-    pacer_.emplace(*pace_.rate());
-  } else {
-    pacer_.reset();
   }
   parts_.paceChanged(pace_.rate());
   updateTitle();

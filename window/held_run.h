@@ -12,7 +12,6 @@
 #include "console/display_backend.h"
 #include "console/framebuffer.h"
 #include "runs/session_timeline.h"
-#include "window/generation_pacer.h"
 #include "window/time_keys.h"
 
 namespace ruitvlk {
@@ -42,13 +41,13 @@ class HeldRun {
     DisplayBackend& display;
     // What the window's title adds after the program's name; empty for nothing.
     std::function<void(const std::string&)> showTitle;
-    // The pace changed: a rate a second, or nothing for flat out.
+    // The pace changed: a rate a second, or nothing for flat out. The display keeps to it.
     std::function<void(std::optional<int>)> paceChanged;
   };
   HeldRun(Parts parts, Pace pace);
 
   // The live run's display pass `pass` has reached its key poll with `live` on the screen:
-  // waits for its turn at the pace, feeds the time line, and acts on the time keys pressed
+  // feeds the time line, and acts on the time keys pressed
   // since the last one. May hold the run here, and throw BranchRequest.
   void keyPoll(long pass, const Framebuffer& live,
                const std::function<replay::ResumePoint()>& point);
@@ -71,7 +70,6 @@ class HeldRun {
 
   Parts parts_;
   Pace pace_;
-  std::optional<GenerationPacer> pacer_;
   std::optional<long> held_;
   // Held at the live end, a step forward runs one pass and holds again.
   bool holdAtNextPoll_ = false;

@@ -9,23 +9,6 @@ namespace {
 
 constexpr std::uint8_t kColourMask = kColourCount - 1;
 
-// One axis of the placement: the offset of the area, its length and the first screen pixel
-// shown, for a window `length` pixels long and a screen `screenLength` pixels long.
-struct AxisPlacement {
-  int offset;
-  int length;
-  int first;
-};
-
-AxisPlacement placeAxis(int length, int screenLength, int scale) {
-  const int scaled = screenLength * scale;
-  if (scaled <= length) {
-    return {(length - scaled) / 2, scaled, 0};
-  }
-  // Only at scale 1: the window shows the screen's middle.
-  return {0, length, (scaled - length) / 2};
-}
-
 template <typename Pixel>
 std::array<Pixel, kColourCount> pixelValues(const PixelPalette& palette) {
   std::array<Pixel, kColourCount> values;
@@ -43,25 +26,21 @@ Pixel* rowStart(const WindowPixels& window, int x, int y) {
 // Converts each screen row once, widening every pixel to `scale` window pixels, then copies
 // the converted row down for the rest of the scale.
 template <typename Pixel>
-void drawScreenAs(const Framebuffer& screen, const PixelPalette& palette,
-                  const WindowPixels& window) {
-  const ScreenPlacement placement = placeScreen(window.width, window.height);
+void drawScaledAs(const Framebuffer& screen, const std::array<Pixel, kColourCount>& values,
+                  const WindowPixels& window, const ScreenPlacement& placement) {
   const PixelRect& area = placement.area;
   const int scale = placement.scale;
-  const std::array<Pixel, kColourCount> values = pixelValues<Pixel>(palette);
-  const int columns = area.width / scale;
   const std::size_t rowBytes = static_cast<std::size_t>(area.width) * sizeof(Pixel);
-  for (int row = 0; row < area.height / scale; ++row) {
-    const std::uint8_t* source =
-        &screen.pixels[(placement.firstRow + row) * kScreenWidth + placement.firstColumn];
+  for (int row = 0; row < kScreenHeight; ++row) {
+    const std::uint8_t* source = &screen.pixels[row * kScreenWidth];
     const int y = area.y + row * scale;
     Pixel* target = rowStart<Pixel>(window, area.x, y);
     if (scale == 1) {
-      for (int column = 0; column < columns; ++column) {
+      for (int column = 0; column < kScreenWidth; ++column) {
         target[column] = values[source[column] & kColourMask];
       }
     } else {
-      for (int column = 0; column < columns; ++column) {
+      for (int column = 0; column < kScreenWidth; ++column) {
         target = std::fill_n(target, scale, values[source[column] & kColourMask]);
       }
     }
@@ -69,6 +48,42 @@ void drawScreenAs(const Framebuffer& screen, const PixelPalette& palette,
       std::memcpy(rowStart<Pixel>(window, area.x, y + copy), rowStart<Pixel>(window, area.x, y),
                   rowBytes);
     }
+  }
+}
+
+// The screen pixel under the centre of window pixel `index` of `length` along an axis that is
+// `screenLength` long on the screen.
+int underCentre(int index, int length, int screenLength) {
+  return static_cast<int>((2 * static_cast<long>(index) + 1) * screenLength / (2L * length));
+}
+
+// Every area pixel shows the screen pixel under its centre.
+template <typename Pixel>
+void drawShrunkAs(const Framebuffer& screen, const std::array<Pixel, kColourCount>& values,
+                  const WindowPixels& window, const PixelRect& area) {
+  std::array<int, kScreenWidth> columns{};
+  for (int x = 0; x < area.width; ++x) {
+    columns[x] = underCentre(x, area.width, kScreenWidth);
+  }
+  for (int y = 0; y < area.height; ++y) {
+    const std::uint8_t* source =
+        &screen.pixels[underCentre(y, area.height, kScreenHeight) * kScreenWidth];
+    Pixel* target = rowStart<Pixel>(window, area.x, area.y + y);
+    for (int x = 0; x < area.width; ++x) {
+      target[x] = values[source[columns[x]] & kColourMask];
+    }
+  }
+}
+
+template <typename Pixel>
+void drawScreenAs(const Framebuffer& screen, const PixelPalette& palette,
+                  const WindowPixels& window) {
+  const ScreenPlacement placement = placeScreen(window.width, window.height);
+  const std::array<Pixel, kColourCount> values = pixelValues<Pixel>(palette);
+  if (placement.scale == 0) {
+    drawShrunkAs(screen, values, window, placement.area);
+  } else {
+    drawScaledAs(screen, values, window, placement);
   }
 }
 
@@ -90,13 +105,20 @@ void drawBarsAs(const PixelPalette& palette, const WindowPixels& window) {
 }  // namespace
 
 ScreenPlacement placeScreen(int width, int height) {
-  const int scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
-  const AxisPlacement horizontal = placeAxis(width, kScreenWidth, scale);
-  const AxisPlacement vertical = placeAxis(height, kScreenHeight, scale);
-  return {scale,
-          {horizontal.offset, vertical.offset, horizontal.length, vertical.length},
-          horizontal.first,
-          vertical.first};
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  int scale = std::min(width / kScreenWidth, height / kScreenHeight);
+  int areaWidth = kScreenWidth * scale;
+  int areaHeight = kScreenHeight * scale;
+  if (scale == 0) {
+    // The largest area of the screen's shape: the full width where the window is the
+    // screen's shape or taller, else the full height.
+    const bool widthBound =
+        static_cast<long>(width) * kScreenHeight <= static_cast<long>(height) * kScreenWidth;
+    areaWidth = widthBound ? width : height * kScreenWidth / kScreenHeight;
+    areaHeight = widthBound ? width * kScreenHeight / kScreenWidth : height;
+  }
+  return {scale, {(width - areaWidth) / 2, (height - areaHeight) / 2, areaWidth, areaHeight}};
 }
 
 bool isSupportedPixelSize(int bytesPerPixel) {

@@ -1,5 +1,6 @@
 // Draws the software screen into a window's pixels, scaled sharply by the largest whole factor
-// that fits and centred between black bars; pure, so that it is tested without a window.
+// that fits, or shrunk to fit a window smaller than the screen, and centred between black
+// bars; pure, so that it is tested without a window.
 #pragma once
 
 #include <array>
@@ -17,13 +18,13 @@ struct PixelRect {
   int height = 0;
 };
 
-// Where the screen lands in a window of `width` x `height` pixels. A window smaller than the
-// screen shows the screen's middle at scale 1.
+// Where the screen lands in a window of `width` x `height` pixels. The whole screen always
+// shows: in a window smaller than the screen, shrunk to the largest area of the screen's
+// shape that fits, each of whose pixels shows the screen pixel under its centre, so that the
+// panel is never cut off.
 struct ScreenPlacement {
-  int scale = 1;
-  PixelRect area;       // the window pixels the screen covers
-  int firstColumn = 0;  // the screen pixel at the area's top left
-  int firstRow = 0;
+  int scale = 1;   // the whole factor; 0 where the screen is shrunk
+  PixelRect area;  // the window pixels the screen covers
 };
 ScreenPlacement placeScreen(int width, int height);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -56,14 +57,25 @@ TEST(FrameHandoff, ThePresenterTakesTheNewestPassAndARedrawShowsItAgainWhole) {
 }
 
 TEST(FrameHandoff, ShowAndWaitReturnsOnceThePresenterHasShownThatPass) {
-  FrameHandoff handoff;
+  // The presenter sleeps until it is woken, as the window's thread waits for its events.
+  std::atomic<int> wakes{0};
+  FrameHandoff handoff([&] {
+    ++wakes;
+    wakes.notify_one();
+  });
   std::vector<std::uint8_t> shown;
+  std::atomic<bool> done{false};
   std::thread presenter([&] {
-    while (const std::optional<FrameHandoff::Work> work = handoff.take()) {
-      // A slow present: showAndWait must not return before it is done.
-      std::this_thread::sleep_for(20ms);
-      shown.push_back(markOf(*work->pass));
-      handoff.shown(20ms);
+    int seen = 0;
+    while (!done) {
+      wakes.wait(seen);
+      seen = wakes.load();
+      while (const std::optional<FrameHandoff::Work> work = handoff.take()) {
+        // A slow present: showAndWait must not return before it is done.
+        std::this_thread::sleep_for(20ms);
+        shown.push_back(markOf(*work->pass));
+        handoff.shown(20ms);
+      }
     }
   });
   ASSERT_TRUE(handoff.offer(pass(1)));
@@ -71,17 +83,21 @@ TEST(FrameHandoff, ShowAndWaitReturnsOnceThePresenterHasShownThatPass) {
   // Read only after the wait: the presenter wrote it before it said the pass was shown.
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), 2);
+  done = true;
   handoff.stop();
+  ++wakes;
+  wakes.notify_one();
   presenter.join();
 }
 
-TEST(FrameHandoff, StopEndsTheWaitsOfBothSides) {
-  FrameHandoff handoff;
-  std::thread presenter([&] { EXPECT_FALSE(handoff.take()) << "take() returned work"; });
-  std::this_thread::sleep_for(10ms);
+TEST(FrameHandoff, StopEndsTheWaitForAShowAndLeavesNothingToTake) {
+  int wakes = 0;
+  FrameHandoff handoff([&] { ++wakes; });
+  EXPECT_FALSE(handoff.take()) << "work before any offer";
+  handoff.requestRedraw();
+  EXPECT_EQ(wakes, 1) << "a redraw did not wake the presenter";
   handoff.stop();
-  presenter.join();
-  // Nobody presents any more: the wait ends at once.
+  // Nobody presents any more: the wait ends at once, and what was asked for is not taken.
   handoff.showAndWait(pass(1));
   EXPECT_FALSE(handoff.take());
   EXPECT_EQ(handoff.presents().count, 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -54,7 +55,9 @@ struct TestWindow {
 };
 
 // Draws the pattern with its bars into a window of each size and checks every pixel against
-// the placement worked out here: the largest whole scale that fits (at least 1), centred.
+// the placement worked out here: the largest whole scale that fits, centred; or, in a window
+// smaller than the screen, the largest area of the screen's shape, each pixel showing the
+// screen pixel under its centre.
 template <typename Pixel>
 void checkEveryPixel(int width, int height) {
   SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height) + ", " +
@@ -65,21 +68,26 @@ void checkEveryPixel(int width, int height) {
   drawScreen(screen, palette, window.view());
   drawBars(palette, window.view());
 
-  const int scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
-  // Negative when the window is smaller than the screen: its middle shows.
-  const int left = (width - kScreenWidth * scale) / 2;
-  const int top = (height - kScreenHeight * scale) / 2;
+  const int scale = std::min(width / kScreenWidth, height / kScreenHeight);
+  const double factor = scale > 0 ? scale
+                                  : std::min(static_cast<double>(width) / kScreenWidth,
+                                             static_cast<double>(height) / kScreenHeight);
+  const int areaWidth = static_cast<int>(kScreenWidth * factor + 1e-9);
+  const int areaHeight = static_cast<int>(kScreenHeight * factor + 1e-9);
+  const int left = (width - areaWidth) / 2;
+  const int top = (height - areaHeight) / 2;
   int wrong = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width + TestWindow<Pixel>::kPadding; ++x) {
-      const int column = x - left;
-      const int row = y - top;
       Pixel expected = TestWindow<Pixel>::kFiller;
       if (x < width) {
-        const bool inside =
-            column >= 0 && row >= 0 && column < kScreenWidth * scale && row < kScreenHeight * scale;
+        const double column = (x - left + 0.5) * kScreenWidth / areaWidth;
+        const double row = (y - top + 0.5) * kScreenHeight / areaHeight;
+        const bool inside = x >= left && y >= top && x < left + areaWidth && y < top + areaHeight;
         expected = static_cast<Pixel>(
-            inside ? palette[screen.at(column / scale, row / scale) % kColourCount] : palette[0]);
+            inside
+                ? palette[screen.at(static_cast<int>(column), static_cast<int>(row)) % kColourCount]
+                : palette[0]);
       }
       if (window.at(x, y) != expected && ++wrong <= 5) {
         ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << window.at(x, y)
@@ -101,8 +109,11 @@ TEST(ScaledScreen, FillsTheWindowSharplyBetweenBlackBars) {
       {1500, 1100},  // twice, bars of odd widths
       {1279, 960},   // one pixel short of twice: once, wide bars
       {700, 500},    // once, narrow bars
-      {600, 400},    // smaller than the screen: its middle, no bars
-      {641, 300},    // wider but lower: cropped top and bottom, a bar at the right
+      {600, 400},    // smaller than the screen: shrunk, bars left and right
+      {500, 400},    // shrunk, bars top and bottom
+      {320, 240},    // half: every other pixel
+      {639, 480},    // one pixel short: shrunk, not cut
+      {641, 300},    // wider but lower: shrunk, bars left and right
       {1, 1},
   };
   for (const auto& size : sizes) {
@@ -118,10 +129,13 @@ TEST(ScaledScreen, PlacementNamesTheAreaThatTheScreenCovers) {
     int height;
     ScreenPlacement expected;
   } cases[] = {
-      {640, 480, {1, {0, 0, 640, 480}, 0, 0}},
-      {1500, 1100, {2, {110, 70, 1280, 960}, 0, 0}},
-      {600, 481, {1, {0, 0, 600, 480}, 20, 0}},
-      {1920, 1440, {3, {0, 0, 1920, 1440}, 0, 0}},
+      {640, 480, {1, {0, 0, 640, 480}}},
+      {1500, 1100, {2, {110, 70, 1280, 960}}},
+      {1920, 1440, {3, {0, 0, 1920, 1440}}},
+      // Smaller than the screen: the whole screen, shrunk.
+      {600, 481, {0, {0, 15, 600, 450}}},
+      {641, 300, {0, {120, 0, 400, 300}}},
+      {0, 0, {0, {0, 0, 0, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -131,8 +145,6 @@ TEST(ScaledScreen, PlacementNamesTheAreaThatTheScreenCovers) {
     EXPECT_EQ(placement.area.y, c.expected.area.y);
     EXPECT_EQ(placement.area.width, c.expected.area.width);
     EXPECT_EQ(placement.area.height, c.expected.area.height);
-    EXPECT_EQ(placement.firstColumn, c.expected.firstColumn);
-    EXPECT_EQ(placement.firstRow, c.expected.firstRow);
   }
 }
 

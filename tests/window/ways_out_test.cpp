@@ -195,10 +195,15 @@ TEST_P(Streamless, AHiddenWindowKeepsRunningWhileKeysArrive) {
   ASSERT_TRUE(program_->running());
   ASSERT_TRUE(server_->showWindow(window_));
   ASSERT_TRUE(server_->focus(window_));
-  const std::optional<Framebuffer> shown = screen();
+  // Keys that reach the program together are queued together, and a key queued before the
+  // pause began does not end it: "x" may be taken before "p". One more key ends any pause.
+  type("x");
+  // The window shows the screen again only once the program has drawn it anew.
+  const std::optional<Framebuffer> shown =
+      waitForScreen([](const Framebuffer&) { return true; }, "the screen again");
   ASSERT_TRUE(shown);
-  EXPECT_TRUE(waitForScreen([&](const Framebuffer& s) { return !sameGrid(s, *shown); },
-                            "the grid moving after the window came back"));
+  EXPECT_TRUE(waitForLivingGrid([&](const Framebuffer& s) { return !sameGrid(s, *shown); },
+                                "the grid moving after the window came back"));
   type("space");
   expectEndsWithStatusZero();
 }

@@ -9,12 +9,18 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "console/palette.h"
 #include "pictures/png_writer.h"
 #include "tests/support/file_text.h"
 #include "tests/window/window_session.h"
+#include "window/scaled_screen.h"
+#include "window/sdl/window_icon.h"
 
 namespace ruitvlk::window_test {
 namespace {
@@ -29,7 +35,7 @@ TEST_P(BothPrograms, StartUpShowsThePanelAndAPaintedGrid) {
     const std::set<int> grid = gridColours(s);
     return grid.contains(0) && grid.contains(3);
   };
-  const std::optional<Framebuffer> shown = waitForScreen(painted, "a painted grid");
+  const std::optional<Framebuffer> shown = waitForLivingGrid(painted, "a painted grid");
   ASSERT_TRUE(shown);
   EXPECT_EQ(inkColours(*shown, 1, 15), std::set<int>{13}) << "title";
   EXPECT_TRUE(showsText(*shown, 1, "||Ruitvlakker||", 13));
@@ -74,22 +80,26 @@ TEST_P(BothPrograms, DotStartsAgainFromANewFillFractionAndKeepsTheSettings) {
                     "entry 8 On in colour 11");
   ASSERT_TRUE(before);
   // A new fill fraction shows in the panel as a new value, unless the draw rounds to the
-  // same hundredth; another "." then draws again.
+  // same hundredth; another "." then draws again. The panel and the grid of the new start
+  // are waited for together: on a loaded machine the first picture after the key may come
+  // late or catch the window between two presents.
+  const auto newStart = [&](const Framebuffer& s) {
+    return !sameTextCells(s, *before, 10, 7) && !sameGrid(s, *before) && gridColours(s).contains(3);
+  };
   std::optional<Framebuffer> after;
   for (int attempt = 0; attempt < 3 && !after; ++attempt) {
     type("period");
-    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout / 3;
     while (!after && std::chrono::steady_clock::now() < deadline) {
-      std::optional<Framebuffer> shown = screen();
-      ASSERT_TRUE(shown);
-      if (!sameTextCells(*shown, *before, 10, 7)) {
+      std::string error;
+      std::optional<Framebuffer> shown = readScreen(error);
+      if (shown && newStart(*shown)) {
         after = shown;
       }
     }
   }
-  ASSERT_TRUE(after) << "the fill fraction on row 10 never changed";
-  EXPECT_FALSE(sameGrid(*after, *before));
-  EXPECT_TRUE(gridColours(*after).contains(3)) << "the new grid is not painted";
+  ASSERT_TRUE(after) << "the window never showed a new fill fraction on row 10 with a new, "
+                        "painted grid";
   for (int row = 1; row <= 27; ++row) {
     if (row != 10) {
       EXPECT_TRUE(sameTextCells(*after, *before, row, 15)) << "panel row " << row << " changed";
@@ -101,8 +111,8 @@ TEST_P(BothPrograms, PFreezesTheScreenUntilTheNextKey) {
   ASSERT_NO_FATAL_FAILURE(start(GetParam()));
   const std::optional<Framebuffer> running = screen();
   ASSERT_TRUE(running);
-  ASSERT_TRUE(waitForScreen([&](const Framebuffer& s) { return !sameGrid(s, *running); },
-                            "a grid that changes"));
+  ASSERT_TRUE(waitForLivingGrid([&](const Framebuffer& s) { return !sameGrid(s, *running); },
+                                "a grid that changes"));
   type("p");
   const std::optional<Framebuffer> paused = waitForStillScreen();
   ASSERT_TRUE(paused);
@@ -132,6 +142,42 @@ TEST_P(BothPrograms, InterruptTerminateAndHangUpSignalsEndWithStatusZero) {
   }
 }
 
+// What `xprop` says of one property of the window, without its type.
+std::string windowProperty(const XServer& server, const std::string& window,
+                           const std::vector<std::string>& format) {
+  std::vector<std::string> argv{"xprop", "-id", window, "-notype"};
+  argv.insert(argv.end(), format.begin(), format.end());
+  const auto result = runCommand(argv, server.environment(), kExitTimeout);
+  return result && result->status == 0 ? result->output : "";
+}
+
+// The window manager ties the window to the menu entry (StartupWMClass=ruitvlk) and shows the
+// build's icon.
+TEST_P(BothPrograms, TheWindowHasTheMenuEntrysClassAndTheIcon) {
+  ASSERT_NO_FATAL_FAILURE(start(GetParam()));
+  EXPECT_EQ(windowProperty(*server_, window_, {"WM_CLASS"}),
+            std::string("WM_CLASS = \"") + GetParam().name + "\", \"ruitvlk\"\n");
+
+  // Width, height, then one 0xAARRGGBB value a pixel.
+  std::istringstream icon(windowProperty(
+      *server_, window_, {"-format", "_NET_WM_ICON", "32x", " $0+", "_NET_WM_ICON"}));
+  std::string name;
+  icon >> name;
+  ASSERT_EQ(name, "_NET_WM_ICON") << "no icon";
+  std::vector<std::uint32_t> values;
+  for (std::string value; std::getline(icon >> std::ws, value, ',');) {
+    values.push_back(static_cast<std::uint32_t>(std::stoul(value, nullptr, 16)));
+  }
+  std::vector<std::uint32_t> expected{kWindowIconSize, kWindowIconSize};
+  for (std::size_t i = 0; i < kWindowIconPixels.size(); i += 3) {
+    expected.push_back(0xFF000000u | std::uint32_t{kWindowIconPixels[i]} << 16 |
+                       std::uint32_t{kWindowIconPixels[i + 1]} << 8 | kWindowIconPixels[i + 2]);
+  }
+  EXPECT_TRUE(values == expected) << values.size() << " values, not " << expected.size();
+  std::set<std::uint32_t> colours(expected.begin() + 2, expected.end());
+  EXPECT_GT(colours.size(), 2u) << "the icon is all but blank";
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowPrograms, BothPrograms, ::testing::Values(kFirstBuild, kSecondBuild),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
@@ -141,7 +187,25 @@ class LargeScreen : public WindowSession {
   void SetUp() override { startServer(1600, 1200); }
 };
 
-TEST_F(LargeScreen, WindowOpensAtTheLargestWholeFactorAndStaysSharpWhenResized) {
+// The screen as a window of `width` x `height` shows it, in the picture's 0xRRGGBB pixels.
+RgbImage shownIn(const Framebuffer& screen, int width, int height) {
+  PixelPalette palette;
+  for (int colour = 0; colour < kColourCount; ++colour) {
+    const Rgb& rgb = kStandardPalette[colour];
+    palette[colour] = std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 | rgb.b;
+  }
+  RgbImage image{width, height,
+                 std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+  const WindowPixels pixels{reinterpret_cast<std::uint8_t*>(image.pixels.data()), width, height,
+                            width * 4, 4};
+  drawScreen(screen, palette, pixels);
+  drawBars(palette, pixels);
+  return image;
+}
+
+// Made smaller than the screen (here by xdotool, with no window manager to hold it to a
+// minimum size), the window shrinks the whole screen to fit: the panel is never cut off.
+TEST_F(LargeScreen, WindowOpensAtTheLargestWholeFactorAndFollowsItsSizeWithoutCuttingThePanel) {
   ASSERT_NO_FATAL_FAILURE(start(kFirstBuild));
   EXPECT_EQ(pictureWidth_, 2 * kScreenWidth);
   EXPECT_EQ(pictureHeight_, 2 * kScreenHeight);
@@ -152,15 +216,35 @@ TEST_F(LargeScreen, WindowOpensAtTheLargestWholeFactorAndStaysSharpWhenResized) 
   const struct {
     int width;
     int height;
-  } sizes[] = {{1500, 1100}, {700, 500}, {1200, 1100}};
+  } sizes[] = {{1500, 1100}, {700, 500}, {1200, 1100}, {500, 400}, {639, 300}, {640, 480}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
     ASSERT_TRUE(server_->placeWindow(window_, size.width, size.height));
-    EXPECT_TRUE(waitForScreen(
-        [&](const Framebuffer& s) {
-          return pictureWidth_ == size.width && pictureHeight_ == size.height && s == *paused;
-        },
-        "the paused screen, scaled sharply between black bars"));
+    if (size.width >= kScreenWidth && size.height >= kScreenHeight) {
+      EXPECT_TRUE(waitForScreen(
+          [&](const Framebuffer& s) {
+            return pictureWidth_ == size.width && pictureHeight_ == size.height && s == *paused;
+          },
+          "the paused screen, scaled sharply between black bars"));
+      continue;
+    }
+    // Shrunk: each pixel as the scaling's own tests hold it.
+    const RgbImage expected = shownIn(*paused, size.width, size.height);
+    const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
+    std::optional<RgbImage> picture;
+    std::string error;
+    do {
+      picture = server_->picture(window_, error);
+      if (picture && picture->width == size.width && picture->height == size.height &&
+          picture->pixels == expected.pixels) {
+        break;
+      }
+      std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->width, size.width);
+    EXPECT_EQ(picture->height, size.height);
+    EXPECT_TRUE(picture->pixels == expected.pixels) << "the window does not show the screen shrunk";
   }
 }
 

@@ -111,13 +111,12 @@ class WindowSession : public ::testing::Test {
     return shown;
   }
 
-  // The first screen that satisfies `wanted`; nothing (and a failure naming `what`) when
-  // none does in time. A picture that is not the screen, as while a window is resized, is
-  // passed over.
-  std::optional<Framebuffer> waitForScreen(const std::function<bool(const Framebuffer&)>& wanted,
-                                           const std::string& what) {
-    const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
-    std::string error;
+  // The first screen that satisfies `wanted` within `timeout`; nothing (and the reason, if a
+  // picture was not the screen, in `error`) when none does. A picture that is not the screen,
+  // as while a window is resized, is passed over.
+  std::optional<Framebuffer> findScreen(const std::function<bool(const Framebuffer&)>& wanted,
+                                        std::chrono::milliseconds timeout, std::string& error) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     do {
       const std::optional<Framebuffer> shown = readScreen(error);
       if (shown && wanted(*shown)) {
@@ -125,8 +124,33 @@ class WindowSession : public ::testing::Test {
       }
       std::this_thread::sleep_for(50ms);
     } while (std::chrono::steady_clock::now() < deadline);
-    ADD_FAILURE() << "the window never showed " << what << (error.empty() ? "" : "; ") << error;
     return std::nullopt;
+  }
+
+  // The same within kScreenTimeout, failing the test (naming `what`) when none comes.
+  std::optional<Framebuffer> waitForScreen(const std::function<bool(const Framebuffer&)>& wanted,
+                                           const std::string& what) {
+    std::string error;
+    std::optional<Framebuffer> shown = findScreen(wanted, kScreenTimeout, error);
+    if (!shown) {
+      ADD_FAILURE() << "the window never showed " << what << (error.empty() ? "" : "; ") << error;
+    }
+    return shown;
+  }
+
+  // The same for a screen that only a living grid gives. The program draws its first fill
+  // fraction at random, and a start under about 1 % dies out within a few passes, often
+  // before any picture is taken, leaving the grid black and still. When no such screen comes
+  // within a few seconds, "+" starts again 0.1 higher, where the grid lives (from 0.9 on it
+  // does nothing, and such a full start lives as it is).
+  std::optional<Framebuffer> waitForLivingGrid(
+      const std::function<bool(const Framebuffer&)>& wanted, const std::string& what) {
+    std::string error;
+    if (std::optional<Framebuffer> shown = findScreen(wanted, kScreenTimeout / 5, error)) {
+      return shown;
+    }
+    type("plus");
+    return waitForScreen(wanted, what);
   }
 
   // Once the program is paused: a screen that stays the same over a moment.

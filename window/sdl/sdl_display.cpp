@@ -5,6 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <thread>
+#include <utility>
+
+#include "window/sdl/sdl_key_translator.h"
+#include "window/sdl/window_icon.h"
+#include "window/sdl/x11_window_class.h"
 
 namespace ruitvlk {
 
@@ -13,7 +20,10 @@ namespace {
 constexpr char kWindowTitle[] = "Ruitvlakker";
 constexpr int kFallbackRefreshRate = 60;
 // The short pause of the break prompt, long enough for the keys of the break to come up.
-constexpr Uint32 kMomentMilliseconds = 500;
+constexpr auto kMoment = std::chrono::milliseconds(500);
+// The window's thread waits for events no longer than this, so that it sees a quit request
+// promptly: a signal handler cannot wake it.
+constexpr int kEventWaitMilliseconds = 10;
 
 bool isSet(const char* variable) {
   const char* value = std::getenv(variable);
@@ -45,6 +55,18 @@ std::string displayDrivers() {
   return drivers;
 }
 
+// The window manager shows this in the title bar and the task switcher.
+void setIcon(SDL_Window* window) {
+  // SDL only reads the pixels, and copies them into the window's property.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(kWindowIconPixels.data()), kWindowIconSize, kWindowIconSize, 24,
+      kWindowIconSize * 3, SDL_PIXELFORMAT_RGB24);
+  if (icon != nullptr) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+}
+
 std::string sdlFailure(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
 }
@@ -70,8 +92,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const char* programName, std::strin
   // SIGINT and SIGTERM stay ours: SIGINT is a break request, not a quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Where SDL sends the window's pixels through its renderer (Wayland has no shared window
-  // pixels), a vsync wait would hold SDL, and with it the program's look at its events.
+  // pixels), a vsync wait would hold the window's thread, and with it the window's events.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  std::unique_ptr<SdlDisplay> display(new SdlDisplay(programName));
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = sdlFailure(("cannot open a window on " + displayNames() + ": SDL_Init failed").c_str());
     return nullptr;
@@ -81,14 +104,22 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const char* programName, std::strin
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
-  std::unique_ptr<SdlDisplay> display(new SdlDisplay());
+  display->wakeEvent_ = SDL_RegisterEvents(1);
+  if (display->wakeEvent_ == static_cast<std::uint32_t>(-1)) {
+    error = sdlFailure("cannot open a window: SDL_RegisterEvents failed");
+    return nullptr;
+  }
   if (!display->createWindow(error)) {
     return nullptr;
   }
-  display->connectionGuard_ = X11ConnectionGuard::forWindow(display->window_, programName);
-  display->presenter_ = std::thread(&SdlDisplay::presentPasses, display.get());
+  setIcon(display->window_);
+  setX11WindowClass(display->window_, programName);
+  display->connectionGuard_.watch(display->window_);
   return display;
 }
+
+SdlDisplay::SdlDisplay(const char* programName)
+    : connectionGuard_(programName), handoff_([this] { wake(); }) {}
 
 SdlDisplay::~SdlDisplay() {
   destroyWindow();
@@ -120,33 +151,139 @@ bool SdlDisplay::createWindow(std::string& error) {
   return true;
 }
 
-void SdlDisplay::destroyWindow() {
-  handoff_.stop();
-  if (presenter_.joinable()) {
-    presenter_.join();
+void SdlDisplay::runCycle(WindowKeyQueue& keys, const QuitRequest& quitRequest,
+                          const std::function<void()>& cycle) {
+  SDL_StartTextInput();
+  SdlKeyTranslator translator(*this);
+  std::deque<TimeKey> timeKeys;
+  if (keys.timeKeysTaken()) {
+    translator.takeTimeKeys(timeKeys);
   }
-  if (window_ != nullptr) {
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
-    if (connectionGuard_) {
-      connectionGuard_->settle();
+  std::thread cycleThread([&] {
+    cycle();
+    // However the cycle ended, the window goes with it.
+    leaveGraphicsMode();
+  });
+  std::deque<KeyEvent> translated;
+  for (;;) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kEventWaitMilliseconds) == 1) {
+      do {
+        handleEvent(event, translator, translated);
+      } while (SDL_PollEvent(&event) == 1);
+      // Every event queued so far is fed: a key press still waiting for its text has none.
+      translator.flush(translated);
+      for (KeyEvent& key : translated) {
+        keys.press(std::move(key));
+      }
+      translated.clear();
+      for (const TimeKey key : timeKeys) {
+        keys.pressTimeKey(key);
+      }
+      timeKeys.clear();
+    }
+    if (quitRequest.pending() || connectionGuard_.windowGone()) {
+      keys.close();
+    }
+    if (!serveRequests()) {
+      break;
     }
   }
+  destroyWindow();
+  cycleThread.join();
 }
 
-void SdlDisplay::enterGraphicsMode() {
-  const std::lock_guard lock(sdlMutex_);
-  if (window_ != nullptr) {
+void SdlDisplay::handleEvent(const SDL_Event& event, SdlKeyTranslator& translator,
+                             std::deque<KeyEvent>& out) {
+  if (event.type == wakeEvent_) {
+    wakePending_.store(false);
+    return;
+  }
+  // A raw window-system event is only looked at for the window's destruction, and at once:
+  // SDL keeps its message only until its next look at the queue. Neither reaches the
+  // translator, where it would come between a key press and its text.
+  if (event.type == SDL_SYSWMEVENT) {
+    connectionGuard_.look(event);
+    return;
+  }
+  translator.feed(event, out);
+}
+
+bool SdlDisplay::serveRequests() {
+  bool show = false;
+  bool close = false;
+  std::optional<std::string> title;
+  {
+    const std::lock_guard lock(requestsMutex_);
+    show = std::exchange(showRequested_, false);
+    close = closeRequested_;
+    title = std::exchange(titleRequested_, std::nullopt);
+  }
+  if (title) {
+    SDL_SetWindowTitle(window_,
+                       title->empty() ? kWindowTitle : (kWindowTitle + (" - " + *title)).c_str());
+  }
+  if (show) {
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
   }
+  if (const std::optional<FrameHandoff::Work> work = handoff_.take()) {
+    const Clock::time_point start = Clock::now();
+    surface_.show(window_, *work->pass, work->whole);
+    handoff_.shown(Clock::now() - start);
+  }
+  return !close;
+}
+
+void SdlDisplay::wake() {
+  if (wakePending_.exchange(true)) {
+    return;
+  }
+  SDL_Event event{};
+  event.type = wakeEvent_;
+  // Should SDL's queue be full, the window's thread still comes round within its wait's
+  // limit; the next offer tries again.
+  if (SDL_PushEvent(&event) != 1) {
+    wakePending_.store(false);
+  }
+}
+
+void SdlDisplay::destroyWindow() {
+  handoff_.stop();
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    connectionGuard_.settle();
+  }
+  {
+    const std::lock_guard lock(requestsMutex_);
+    closed_ = true;
+  }
+  windowClosed_.notify_all();
+}
+
+void SdlDisplay::enterGraphicsMode() {
+  {
+    const std::lock_guard lock(requestsMutex_);
+    showRequested_ = true;
+  }
+  wake();
 }
 
 void SdlDisplay::leaveGraphicsMode() {
-  destroyWindow();
+  {
+    const std::lock_guard lock(requestsMutex_);
+    closeRequested_ = true;
+  }
+  wake();
+  std::unique_lock lock(requestsMutex_);
+  windowClosed_.wait(lock, [&] { return closed_; });
 }
 
 void SdlDisplay::passComplete(const Framebuffer& framebuffer) {
+  if (pacer_) {
+    pacer_->awaitTurn();
+  }
   const Clock::time_point now = Clock::now();
   // An offer that finds the presenter taking the previous pass is left to the next pass.
   if (now < nextOffer_ || !handoff_.offer(framebuffer)) {
@@ -168,34 +305,35 @@ void SdlDisplay::showNow(const Framebuffer& framebuffer) {
 }
 
 void SdlDisplay::holdToRate(std::optional<int> passesPerSecond) {
+  if (!passesPerSecond) {
+    pacer_.reset();
+    offerInterval_ = refreshInterval_;
+    return;
+  }
+  pacer_.emplace(*passesPerSecond);
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) /
-                      std::max(passesPerSecond.value_or(1), 1);
-  offerInterval_ =
-      passesPerSecond && period >= refreshInterval_ ? Clock::duration::zero() : refreshInterval_;
+                      std::max(*passesPerSecond, 1);
+  offerInterval_ = period >= refreshInterval_ ? Clock::duration::zero() : refreshInterval_;
 }
 
 void SdlDisplay::showTitle(const std::string& detail) {
-  const std::lock_guard lock(sdlMutex_);
-  if (window_ != nullptr) {
-    SDL_SetWindowTitle(window_, detail.empty()
-                                    ? kWindowTitle
-                                    : (std::string(kWindowTitle) + " - " + detail).c_str());
+  {
+    const std::lock_guard lock(requestsMutex_);
+    titleRequested_ = detail;
   }
+  wake();
 }
 
 void SdlDisplay::pauseMoment() {
-  SDL_Delay(kMomentMilliseconds);
+  std::this_thread::sleep_for(kMoment);
 }
 
 void SdlDisplay::toggleFullscreen() {
-  {
-    const std::lock_guard lock(sdlMutex_);
-    if (window_ == nullptr) {
-      return;
-    }
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (window_ == nullptr) {
+    return;
   }
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   redraw();
 }
 
@@ -209,25 +347,6 @@ void SdlDisplay::saveScreenshot() {
 
 void SdlDisplay::redraw() {
   handoff_.requestRedraw();
-}
-
-void SdlDisplay::presentPasses() {
-  while (const std::optional<FrameHandoff::Work> work = handoff_.take()) {
-    const Clock::time_point start = Clock::now();
-    {
-      const std::lock_guard lock(sdlMutex_);
-      surface_.show(window_, *work->pass, work->whole);
-      ++presentsDone_;
-    }
-    handoff_.shown(Clock::now() - start);
-  }
-  // Where SDL sends the window's pixels through its renderer (no shared window pixels, as
-  // under Wayland), the renderer's OpenGL context is current on this thread; it is let go so
-  // that the program's thread can close the window.
-  const std::lock_guard lock(sdlMutex_);
-  if (SDL_GL_GetCurrentContext() != nullptr) {
-    SDL_GL_MakeCurrent(window_, nullptr);
-  }
 }
 
 }  // namespace ruitvlk

@@ -1,103 +1,131 @@
-// The real window: an SDL window that shows the newest complete pass once per display refresh,
-// drawn and sent by a presenter thread of its own, so that the program cycle never waits.
+// The real window. The thread that opens it owns SDL: it handles the window's events, turns
+// keys into the key queue's events and presents the passes that the program cycle, on a
+// thread of its own, hands over. The cycle never waits for the window.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "console/display_backend.h"
 #include "window/frame_handoff.h"
+#include "window/generation_pacer.h"
 #include "window/screenshot_writer.h"
 #include "window/sdl/sdl_window_control.h"
 #include "window/sdl/sdl_window_surface.h"
 #include "window/sdl/x11_connection_guard.h"
+#include "window/signals.h"
 #include "window/time_tally.h"
+#include "window/window_key_queue.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace ruitvlk {
 
+class SdlKeyTranslator;
+
 class SdlDisplay final : public DisplayBackend, public WindowControl {
  public:
-  // Starts SDL video, prepares the (still hidden) window and starts the presenter, so that
-  // every failure shows before the program starts. On failure returns null and sets `error`
-  // to one line naming the cause. A lost X connection ends the process with a line that
-  // names `programName`.
+  // Starts SDL video and prepares the (still hidden) window, so that every failure shows
+  // before the program starts. On failure returns null and sets `error` to one line naming
+  // the cause. A lost X connection ends the process with a line that names `programName`.
   static std::unique_ptr<SdlDisplay> open(const char* programName, std::string& error);
   ~SdlDisplay() override;
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;
 
+  // On the thread that opened the window: runs `cycle` on a thread of its own, whose
+  // console shows passes here and reads `keys`, while this thread handles the window's
+  // events, presses their keys into `keys` and presents. A quit request (SIGTERM, SIGHUP)
+  // and the window's destruction by another client become a Close event. Returns once
+  // `cycle` has returned; the window is closed by then.
+  void runCycle(WindowKeyQueue& keys, const QuitRequest& quitRequest,
+                const std::function<void()>& cycle);
+
+  // The cycle's thread.
   void enterGraphicsMode() override;
+  // Waits until the window is closed.
   void leaveGraphicsMode() override;
   void passComplete(const Framebuffer& framebuffer) override;
-  // Waits until the presenter has shown the framebuffer.
+  // Waits until the window has shown the framebuffer.
   void showNow(const Framebuffer& framebuffer) override;
   void pauseMoment() override;
 
+  // The window's thread, from its key translator.
   void toggleFullscreen() override;
   void redraw() override;
+  void saveScreenshot() override;
+
   // Hands what the window shows to `screenshots`, which must outlive the window; without one
   // the screenshot keys do nothing.
   void setScreenshotWriter(ScreenshotWriter* screenshots) { screenshots_ = screenshots; }
-  void saveScreenshot() override;
-  // The cycle is held to at most this many passes a second. Where that is no more than the
-  // display refreshes, every pass is offered, not only those that fall on the refresh beat
-  // (a pass a hair early would miss its beat and not be shown).
-  // Flat out again when nothing.
+  // The cycle's thread (or before runCycle): the cycle is held to at most this many passes a
+  // second, by a sleep before each pass is offered; flat out again when nothing. This is the
+  // one place that paces a window run, the time keys' pace included. Where the rate is no
+  // more than the display refreshes, every pass is offered, not only those that fall on the
+  // refresh beat (a pass a hair early would miss its beat and not be shown).
   void holdToRate(std::optional<int> passesPerSecond);
-  // The window's title: the program's name, then `detail` when not empty.
+  // Any thread: the window's title becomes the program's name, then `detail` when not empty.
   void showTitle(const std::string& detail);
 
-  // SDL is entered by one thread at a time: whoever calls into it while the window is open
-  // holds this, the presenter as it draws and the program's thread as it looks at events.
-  std::mutex& sdlMutex() { return sdlMutex_; }
-  // For SDL calls about the window, made under sdlMutex(); null once the window is closed.
-  SDL_Window* sdlWindow() const { return window_; }
-  // The presents finished so far; read under sdlMutex(). A present waits for the display's
-  // reply, and events that come in meanwhile are read off the connection into SDL's driver,
-  // where only a pump finds them.
-  unsigned long presentsDone() const { return presentsDone_; }
-  // Watches the X connection for the window's destruction by another client; null where the
-  // window is not on X11.
-  X11ConnectionGuard* connectionGuard() const { return connectionGuard_.get(); }
-
-  // What presenting costs the cycle's thread: the passes handed to the presenter, and the
-  // waits of showNow.
+  // What presenting costs the cycle's thread: the passes handed over, and the waits of
+  // showNow.
   const TimeTally& handoffs() const { return handoffs_; }
-  // The presents of the presenter thread, and what they took there.
+  // The presents on the window's thread, and what they took there.
   TimeTally presents() const { return handoff_.presents(); }
 
  private:
   using Clock = std::chrono::steady_clock;
 
-  SdlDisplay() = default;
+  explicit SdlDisplay(const char* programName);
   // Creates the window and checks that its pixels can be drawn; false (with `error` set) on
   // failure.
   bool createWindow(std::string& error);
-  // Stops the presenter and closes the window.
+  // Any thread: makes the window's thread look at the handoff and the requests now.
+  void wake();
+  // The window's thread: one event from SDL's queue; the keys it gives go to `out`.
+  void handleEvent(const SDL_Event& event, SdlKeyTranslator& translator, std::deque<KeyEvent>& out);
+  // The window's thread: carries out what the cycle asked for. False once the window is to
+  // close.
+  bool serveRequests();
+  // The window's thread: ends the waits of showNow and closes the window.
   void destroyWindow();
-  // The presenter thread: shows each pass or redraw that the handoff brings, until stopped.
-  void presentPasses();
 
   // Outlives the window and SDL itself: closing them may still meet the destroyed window.
-  std::unique_ptr<X11ConnectionGuard> connectionGuard_;
+  X11ConnectionGuard connectionGuard_;
   SDL_Window* window_ = nullptr;
-  std::mutex sdlMutex_;
+  // The SDL event that wakes the window's thread, and whether one is on its way already, so
+  // that a window's thread held up never gathers more than one.
+  std::uint32_t wakeEvent_ = 0;
+  std::atomic<bool> wakePending_{false};
   FrameHandoff handoff_;
-  // The presenter's own.
   SdlWindowSurface surface_;
-  unsigned long presentsDone_ = 0;
-  std::thread presenter_;
+
+  // The cycle's requests, under requestsMutex_.
+  std::mutex requestsMutex_;
+  std::condition_variable windowClosed_;
+  bool showRequested_ = false;
+  std::optional<std::string> titleRequested_;
+  bool closeRequested_ = false;
+  bool closed_ = false;
+
+  // The cycle's own.
   Clock::duration refreshInterval_{};
   // The shortest time between two offers: the refresh interval, or 0 to offer every pass.
   Clock::duration offerInterval_{};
   Clock::time_point nextOffer_{};
+  std::optional<GenerationPacer> pacer_;
   TimeTally handoffs_;
+
+  // The window's thread's own.
   ScreenshotWriter* screenshots_ = nullptr;
   std::unique_ptr<Framebuffer> screenshot_ = std::make_unique<Framebuffer>();
 };

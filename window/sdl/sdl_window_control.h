@@ -1,4 +1,4 @@
-// What the window's key source may ask of the window itself: the full-screen toggle, a fresh
+// What the window's key translator may ask of the window itself: the full-screen toggle, a fresh
 // present when the window was resized or uncovered while the program waits for a key, and a
 // screenshot.
 #pragma once

@@ -14,8 +14,7 @@ namespace ruitvlk {
 namespace {
 
 // Xlib's handlers take no user data, so what they need lives in static storage, set before
-// they are installed. They run on whichever thread meets the error: the program's or the
-// presenter's.
+// they are installed. They run on whichever thread meets the error.
 std::atomic<unsigned long> guardedWindow{0};
 std::atomic<bool> windowDestroyed{false};
 std::atomic<bool> connectionLost{false};
@@ -51,25 +50,28 @@ extern "C" int onProtocolError(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
-std::unique_ptr<X11ConnectionGuard> X11ConnectionGuard::forWindow(SDL_Window* window,
-                                                                  const char* programName) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr) {
-    return nullptr;
-  }
+X11ConnectionGuard::X11ConnectionGuard(const char* programName) {
   const int length = std::snprintf(lostMessage, sizeof lostMessage,
                                    "%s: lost the connection to the X server\n", programName);
   lostMessageLength =
       length < 0 ? 0 : std::min(static_cast<std::size_t>(length), sizeof lostMessage - 1);
-  guardedWindow.store(info.info.x11.window);
+  guardedWindow.store(0);
   windowDestroyed.store(false);
   previousIoHandler = XSetIOErrorHandler(onConnectionLost);
   previousErrorHandler = XSetErrorHandler(onProtocolError);
+}
+
+void X11ConnectionGuard::watch(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr) {
+    return;
+  }
+  display_ = info.info.x11.display;
+  guardedWindow.store(info.info.x11.window);
   // SDL hands every raw X event on as well, so that the window's DestroyNotify is seen.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  return std::unique_ptr<X11ConnectionGuard>(new X11ConnectionGuard(info.info.x11.display));
 }
 
 X11ConnectionGuard::~X11ConnectionGuard() {
@@ -94,7 +96,9 @@ bool X11ConnectionGuard::windowGone() const {
 }
 
 void X11ConnectionGuard::settle() {
-  XSync(display_, False);
+  if (display_ != nullptr) {
+    XSync(display_, False);
+  }
 }
 
 }  // namespace ruitvlk

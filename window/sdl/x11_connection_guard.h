@@ -3,8 +3,6 @@
 // request on a destroyed window ends the program with a protocol error dump.
 #pragma once
 
-#include <memory>
-
 union SDL_Event;
 struct SDL_Window;
 struct _XDisplay;
@@ -13,28 +11,31 @@ namespace ruitvlk {
 
 class X11ConnectionGuard {
  public:
-  // Installs the handlers on the X connection of `window` for as long as this lives: a lost
-  // connection ends the process at once with one line naming `programName` and status 1; the
-  // errors of requests on the destroyed window are let go and mark it gone. Null when the
-  // window is not shown through X11. Only one may exist at a time.
-  static std::unique_ptr<X11ConnectionGuard> forWindow(SDL_Window* window, const char* programName);
+  // Installs Xlib's handlers for as long as this lives: a lost connection ends the process at
+  // once with one line naming `programName` and status 1; the errors of requests on the
+  // guarded window, once watched, are let go and mark it gone. Installed before SDL starts
+  // video, so that SDL, which puts back at its end the handler it found, puts back these:
+  // its last requests (a wake-up sent to a window that another client destroyed) may still
+  // fail as it closes its connections. Only one may exist at a time.
+  explicit X11ConnectionGuard(const char* programName);
   // Puts Xlib's previous handlers back. After the X connection has closed.
   ~X11ConnectionGuard();
   X11ConnectionGuard(const X11ConnectionGuard&) = delete;
   X11ConnectionGuard& operator=(const X11ConnectionGuard&) = delete;
 
+  // Guards `window` from now on, where it is shown through X11.
+  void watch(SDL_Window* window);
   // Looks at one of SDL's raw window-system events for the window's destruction.
   void look(const SDL_Event& event);
   // Another client has destroyed the window.
   bool windowGone() const;
   // Waits for the replies to every request sent so far, so that their errors meet these
-  // handlers: after the window is closed, before SDL puts its own handler back.
+  // handlers: after the window is closed.
   void settle();
 
  private:
-  explicit X11ConnectionGuard(_XDisplay* display) : display_(display) {}
-
-  _XDisplay* display_;
+  // Null until a window shown through X11 is watched.
+  _XDisplay* display_ = nullptr;
 };
 
 }  // namespace ruitvlk
