@@ -151,7 +151,7 @@ std::variant<WindowOptions, int> handleCommandLine(int argc, char** argv, const 
 class WindowObserver final : public CycleObserver {
  public:
   WindowObserver(HeldRun& held, SessionRecorder& recorder, replay::SessionTimeline& timeline,
-                 const Console& console, const AutomatonState& state, const RandomSource& random,
+                 const Console& console, const Automaton& state, const RandomSource& random,
                  const BreakRequest& breakRequest)
       : held_(held),
         recorder_(recorder),
@@ -185,7 +185,7 @@ class WindowObserver final : public CycleObserver {
   SessionRecorder& recorder_;
   const replay::SessionTimeline& timeline_;
   const Console& console_;
-  const AutomatonState& state_;
+  const Automaton& state_;
   const RandomSource& random_;
   const BreakRequest& breakRequest_;
   long sweeps_ = 0;
@@ -274,7 +274,7 @@ int runWindowProgram(int argc, char** argv, int buildNumber) {
   Console console({*display, *recorder, *build.random, breakRequest, build.breakPolicy,
                    /*redirected=*/!terminal});
   windowKeys.takeTimeKeys([&] { held.keyInPause(console.screen().framebuffer()); });
-  AutomatonState state;
+  Automaton state;
   WindowObserver observer(held, *recorder, timeline, console, state, *build.random, breakRequest);
   // The run goes on from an earlier key poll, as if it had been there all along, and the
   // file becomes the session up to there.

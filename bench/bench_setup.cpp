@@ -20,16 +20,16 @@ BenchConsole::BenchConsole()
   layout_ = setGridWindow(console());
 }
 
-AutomatonState realisticState(char geval) {
+Automaton realisticAutomaton(char geval) {
   FirstBuildRandom random([] { return kNoon; });
   random.seedFromClock();
-  AutomatonState state;
+  Automaton state;
   setStartValues(state, 0.3f);
   state.geval = geval;
   seedGrid(
       state, [&] { return random.nextRandom(); }, [] {});
   for (int i = 0; i < kWarmUpSweeps; ++i) {
-    runSweep(state);
+    sweepGrid(state);
   }
   return state;
 }

@@ -25,6 +25,6 @@ class BenchConsole {
 
 // The start table, `geval`, the grid seeded at startvul 0.3 and then swept a few hundred
 // times, so that it holds the patterns the program really shows.
-AutomatonState realisticState(char geval);
+Automaton realisticAutomaton(char geval);
 
 }  // namespace ruitvlk::bench

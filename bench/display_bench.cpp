@@ -18,9 +18,9 @@ namespace {
 void gridDrawing(benchmark::State& st, char geval) {
   BenchConsole bench;
   Console& console = bench.console();
-  AutomatonState state = realisticState(geval);
+  Automaton state = realisticAutomaton(geval);
   const CellGrid before = state.grid;
-  runSweep(state);
+  sweepGrid(state);
   const CellGrid* grids[] = {&before, &state.grid};
   GridOnScreen shown(console.screen(), bench.layout());
   int turn = 0;
@@ -34,7 +34,7 @@ void gridDrawing(benchmark::State& st, char geval) {
 void referenceGridDrawing(benchmark::State& st) {
   BenchConsole bench;
   Console& console = bench.console();
-  const AutomatonState state = realisticState('a');
+  const Automaton state = realisticAutomaton('a');
   for (auto _ : st) {
     reference::referenceDrawGrid(console.screen(), state.grid,
                                  [check = console.stepCheck()](int) { check(); });
@@ -46,7 +46,7 @@ void referenceGridDrawing(benchmark::State& st) {
 void gridLines(benchmark::State& st) {
   BenchConsole bench;
   Console& console = bench.console();
-  const AutomatonState state = realisticState('a');
+  const Automaton state = realisticAutomaton('a');
   GridScanlines lines(bench.layout());
   CellColours colours;
   for (auto _ : st) {
@@ -59,7 +59,7 @@ void gridLines(benchmark::State& st) {
 void panel(benchmark::State& st) {
   BenchConsole bench;
   Console& console = bench.console();
-  const AutomatonState state = realisticState('a');
+  const Automaton state = realisticAutomaton('a');
   for (auto _ : st) {
     drawPanel(console, state);
     benchmark::ClobberMemory();
@@ -71,7 +71,7 @@ void panel(benchmark::State& st) {
 void panelUnchanged(benchmark::State& st) {
   BenchConsole bench;
   Console& console = bench.console();
-  const AutomatonState state = realisticState('a');
+  const Automaton state = realisticAutomaton('a');
   PanelOnScreen shown(console.screen());
   drawPanel(console, state, shown);
   for (auto _ : st) {

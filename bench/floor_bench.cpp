@@ -56,7 +56,7 @@ struct ColourStretch {
 // as stretches of one colour along the rows.
 std::vector<ColourStretch> changedPixels(const CellGrid& before, const CellGrid& after) {
   Screen screen;
-  screen.setWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
+  screen.setWindow(kGridWindowLeft, kGridWindowTop, kGridWindowRight, kGridWindowBottom);
   reference::referenceDrawGrid(screen, before, [](int) {});
   const Framebuffer old = screen.framebuffer();
   reference::referenceDrawGrid(screen, after, [](int) {});
@@ -99,9 +99,9 @@ void paintSpan(std::uint8_t* pixels, const ColourStretch& span) {
 
 // The pixels that one generation of `geval` changes on the screen, and nothing else.
 void changedPixelsFloor(benchmark::State& st, char geval) {
-  AutomatonState state = realisticState(geval);
+  Automaton state = realisticAutomaton(geval);
   const CellGrid before = state.grid;
-  runSweep(state);
+  sweepGrid(state);
   const std::vector<ColourStretch> spans = changedPixels(before, state.grid);
   Framebuffer screen;
   int pixels = 0;

@@ -23,12 +23,12 @@ namespace {
 // The program's generation, over a display pass that has already shown the grid once.
 class ProgramGeneration {
  public:
-  explicit ProgramGeneration(AutomatonState& state)
+  explicit ProgramGeneration(Automaton& state)
       : state_(state), pass_(bench_.console(), bench_.layout(), observer_) {
     pass_.run(state_);
   }
   void run() {
-    runSweep(state_, memory_, bench_.console().stepCheck());
+    sweepGrid(state_, memory_, bench_.console().stepCheck());
     pass_.run(state_);
   }
   // The reseed as the cycle does it, up to its first pass.
@@ -43,7 +43,7 @@ class ProgramGeneration {
  private:
   BenchConsole bench_;
   CycleObserver observer_;
-  AutomatonState& state_;
+  Automaton& state_;
   DisplayPass pass_;
   SweepMemory memory_;
 };
@@ -52,16 +52,16 @@ class ProgramGeneration {
 // with the program's memory and no break check, then the key poll.
 class UnshownPass {
  public:
-  explicit UnshownPass(AutomatonState& state) : state_(state), keys_(bench_.console(), observer_) {}
+  explicit UnshownPass(Automaton& state) : state_(state), keys_(bench_.console(), observer_) {}
   void run() {
-    runSweep(state_, memory_, NoCheck{});
+    sweepGrid(state_, memory_, NoCheck{});
     keys_.run(state_);
   }
 
  private:
   BenchConsole bench_;
   CycleObserver observer_;
-  AutomatonState& state_;
+  Automaton& state_;
   KeyPass keys_;
   SweepMemory memory_;
 };
@@ -69,7 +69,7 @@ class UnshownPass {
 // The plain generation: every cell computed, every panel text written, every box filled.
 class ReferenceGeneration {
  public:
-  explicit ReferenceGeneration(AutomatonState& state) : state_(state) {}
+  explicit ReferenceGeneration(Automaton& state) : state_(state) {}
   void run() {
     Console& console = bench_.console();
     reference::referenceSweep(state_, console.stepCheck());
@@ -90,22 +90,22 @@ class ReferenceGeneration {
 
  private:
   BenchConsole bench_;
-  AutomatonState& state_;
+  Automaton& state_;
 };
 
 // Entry 2 switched Off from the start table, swept until the grid no longer changes.
-AutomatonState restingState() {
-  AutomatonState state = realisticState('a');
+Automaton restingAutomaton() {
+  Automaton state = realisticAutomaton('a');
   state.table[2] = 0.0f;
   for (CellGrid before; before != state.grid;) {
     before = state.grid;
-    runSweep(state);
+    sweepGrid(state);
   }
   return state;
 }
 
 template <class Generation>
-void generations(benchmark::State& st, AutomatonState state) {
+void generations(benchmark::State& st, Automaton state) {
   Generation generation(state);
   for (auto _ : st) {
     generation.run();
@@ -116,7 +116,7 @@ void generations(benchmark::State& st, AutomatonState state) {
 // Each generation follows a reseed, which is not timed.
 template <class Generation>
 void firstAfterReseed(benchmark::State& st) {
-  AutomatonState state = realisticState('a');
+  Automaton state = realisticAutomaton('a');
   Generation generation(state);
   for (auto _ : st) {
     generation.reseed();
@@ -129,14 +129,14 @@ void firstAfterReseed(benchmark::State& st) {
 }
 
 void generation(benchmark::State& st) {
-  generations<ProgramGeneration>(st, realisticState('a'));
+  generations<ProgramGeneration>(st, realisticAutomaton('a'));
 }
 void referenceGeneration(benchmark::State& st) {
-  generations<ReferenceGeneration>(st, realisticState('a'));
+  generations<ReferenceGeneration>(st, realisticAutomaton('a'));
 }
 
 void unshownPass(benchmark::State& st) {
-  generations<UnshownPass>(st, realisticState('a'));
+  generations<UnshownPass>(st, realisticAutomaton('a'));
 }
 
 BENCHMARK(generation)->Unit(benchmark::kMicrosecond);
@@ -155,13 +155,13 @@ BENCHMARK(firstAfterReseed<ReferenceGeneration>)
 const bool kRegistered = [] {
   struct Case {
     const char* name;
-    AutomatonState (*state)();
+    Automaton (*state)();
   };
   const Case cases[] = {
-      {"e", [] { return realisticState('e'); }},
-      {"resting", restingState},
-      {"z", [] { return realisticState('z'); }},
-      {"r", [] { return realisticState('r'); }},
+      {"e", [] { return realisticAutomaton('e'); }},
+      {"resting", restingAutomaton},
+      {"z", [] { return realisticAutomaton('z'); }},
+      {"r", [] { return realisticAutomaton('r'); }},
   };
   for (const Case& c : cases) {
     benchmark::RegisterBenchmark(

@@ -99,7 +99,7 @@ void GoalReport::printGoals() const {
   }
   std::optional<double> slowest;
   char slowestCase = '?';
-  for (const char geval : kCaseLetters) {
+  for (const char geval : kGevals) {
     const auto sweep = find(std::string("sweep/") + geval);
     if (sweep && (!slowest || *sweep > *slowest)) {
       slowest = sweep;

@@ -1,4 +1,4 @@
-// The sweep alone, for every case letter, beside the plain per-cell rule.
+// The sweep alone, for every geval letter, beside the plain per-cell rule.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -14,9 +14,9 @@ namespace {
 void sweep(benchmark::State& st, char geval) {
   BenchConsole bench;
   Console& console = bench.console();
-  AutomatonState state = realisticState(geval);
+  Automaton state = realisticAutomaton(geval);
   for (auto _ : st) {
-    runSweep(state, console.stepCheck());
+    sweepGrid(state, console.stepCheck());
     benchmark::ClobberMemory();
   }
 }
@@ -24,7 +24,7 @@ void sweep(benchmark::State& st, char geval) {
 void referenceSweep(benchmark::State& st, char geval) {
   BenchConsole bench;
   Console& console = bench.console();
-  AutomatonState state = realisticState(geval);
+  Automaton state = realisticAutomaton(geval);
   for (auto _ : st) {
     reference::referenceSweep(state, console.stepCheck());
     benchmark::ClobberMemory();
@@ -33,11 +33,11 @@ void referenceSweep(benchmark::State& st, char geval) {
 
 // sweep/a .. sweep/i and referenceSweep/a .. referenceSweep/i, in the order of the letters.
 const bool kRegistered = [] {
-  for (const char geval : kCaseLetters) {
+  for (const char geval : kGevals) {
     benchmark::RegisterBenchmark((std::string("sweep/") + geval).c_str(), sweep, geval)
         ->Unit(benchmark::kMicrosecond);
   }
-  for (const char geval : kCaseLetters) {
+  for (const char geval : kGevals) {
     benchmark::RegisterBenchmark((std::string("referenceSweep/") + geval).c_str(), referenceSweep,
                                  geval)
         ->Unit(benchmark::kMicrosecond);

@@ -95,7 +95,7 @@ class SlicedRun final : public CycleObserver {
 };
 
 void run(Console& console, CycleObserver& observer) {
-  AutomatonState state;
+  Automaton state;
   try {
     runProgram(console, state, observer);
   } catch (const ProgramEnd&) {

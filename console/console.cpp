@@ -39,7 +39,7 @@ bool Console::handleEvent(const KeyEvent& event) {
       parts_.breakRequest.set();
       return true;
     case KeyEvent::Kind::Close:
-      endProgram(EndReason::Space);
+      endProgram(EndReason::Quit);
   }
   return false;
 }

@@ -17,7 +17,7 @@
 namespace ruitvlk {
 
 enum class EndReason {
-  Space,   // the space bar, or the window closed, or SIGTERM/SIGHUP
+  Quit,    // the space bar, or the window closed, or SIGTERM/SIGHUP
   Break,   // a break request acted on
   Script,  // a replay's script or pass count ran out
 };

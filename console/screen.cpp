@@ -48,22 +48,22 @@ constexpr std::uint64_t kEveryByte = 0x0101010101010101;
 
 }  // namespace
 
-double WorldWindow::columnAt(double x) const {
+double GridWindow::columnAt(double x) const {
   return std::nearbyint((x - xmin) * sx);
 }
-double WorldWindow::rowAt(double y) const {
+double GridWindow::rowAt(double y) const {
   return std::nearbyint((ymax - y) * sy);
 }
-int WorldWindow::pixelColumn(double x) const {
+int GridWindow::pixelColumn(double x) const {
   return static_cast<int>(columnAt(x));
 }
-int WorldWindow::pixelRow(double y) const {
+int GridWindow::pixelRow(double y) const {
   return static_cast<int>(rowAt(y));
 }
-PixelSpan WorldWindow::columnSpan(double x1, double x2) const {
+PixelSpan GridWindow::columnSpan(double x1, double x2) const {
   return clippedSpan(columnAt(x1), columnAt(x2), kScreenWidth);
 }
-PixelSpan WorldWindow::rowSpan(double y1, double y2) const {
+PixelSpan GridWindow::rowSpan(double y1, double y2) const {
   return clippedSpan(rowAt(y1), rowAt(y2), kScreenHeight);
 }
 
@@ -80,20 +80,20 @@ bool Screen::setWindow(float x1, float y1, float x2, float y2) {
       !std::isfinite(y2)) {
     return false;
   }
-  WorldWindow w;
+  GridWindow w;
   w.xmin = std::min(x1, x2);
   w.xmax = std::max(x1, x2);
   w.ymin = std::min(y1, y2);
   w.ymax = std::max(y1, y2);
   w.sx = (kScreenWidth - 1) / (w.xmax - w.xmin);
   w.sy = (kScreenHeight - 1) / (w.ymax - w.ymin);
-  window_ = w;
+  gridWindow_ = w;
   return true;
 }
 
 void Screen::fillBox(float x1, float y1, float x2, float y2, int colour) {
-  const PixelSpan columns = window_.columnSpan(x1, x2);
-  const PixelSpan rows = window_.rowSpan(y1, y2);
+  const PixelSpan columns = gridWindow_.columnSpan(x1, x2);
+  const PixelSpan rows = gridWindow_.rowSpan(y1, y2);
   if (columns.empty() || rows.empty()) {
     return;
   }

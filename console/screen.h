@@ -41,7 +41,7 @@ struct PixelSpan {
 // The window: world corners sorted per axis, with double-precision scales computed from the
 // single-precision corners. y grows upward. Until a window is set, one world unit is one
 // pixel, x counting columns from the left and y counting rows up from the bottom row.
-struct WorldWindow {
+struct GridWindow {
   double xmin = 0;
   double xmax = kScreenWidth - 1;
   double ymin = 0;
@@ -73,7 +73,7 @@ class Screen {
   // Refuses (returns false, changes nothing) when x1 == x2 or y1 == y2, or when a corner is
   // not finite.
   bool setWindow(float x1, float y1, float x2, float y2);
-  const WorldWindow& window() const { return window_; }
+  const GridWindow& gridWindow() const { return gridWindow_; }
 
   // Fills every pixel between the two mapped corners, both included, clipped to the screen.
   // Colours (here and for text) keep their low four bits, the 16 colours of the palette.
@@ -102,7 +102,7 @@ class Screen {
   void paintCell(unsigned char c);
 
   Framebuffer framebuffer_;
-  WorldWindow window_;
+  GridWindow gridWindow_;
   std::uint64_t clears_ = 0;
   int textColour_ = 15;
   int cursorRow_ = 1;

@@ -5,11 +5,11 @@
 
 namespace ruitvlk {
 
-bool isCaseLetter(char letter) {
-  return std::find(kCaseLetters.begin(), kCaseLetters.end(), letter) != kCaseLetters.end();
+bool isGeval(char letter) {
+  return std::find(kGevals.begin(), kGevals.end(), letter) != kGevals.end();
 }
 
-void setStartValues(AutomatonState& state, float firstDraw) {
+void setStartValues(Automaton& state, float firstDraw) {
   state.table.fill(0.0f);
   state.table[2] = stateColour[2];
   state.table[6] = stateColour[6];

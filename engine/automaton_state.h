@@ -33,12 +33,12 @@ using StateTable = std::array<float, kStateCount>;
 // NOLINTNEXTLINE(readability-identifier-naming)
 inline constexpr StateTable stateColour{1, 2, 3, 4, 5, 6, 9, 10, 11};
 
-// The eight case letters, in the order in which they are tried.
-inline constexpr std::array<char, 8> kCaseLetters{'a', 'z', 'e', 'r', 't', 'y', 'u', 'i'};
+// The eight geval letters, in the order in which they are tried.
+inline constexpr std::array<char, 8> kGevals{'a', 'z', 'e', 'r', 't', 'y', 'u', 'i'};
 
-bool isCaseLetter(char letter);
+bool isGeval(char letter);
 
-struct AutomatonState {
+struct Automaton {
   CellGrid grid;
   StateTable table{};
   char geval = 'a';
@@ -48,7 +48,7 @@ struct AutomatonState {
 
 // Start values: entries 2 and 6 On, every other entry Off, geval "a", startvul the given
 // first random draw. liveColour and the cells stay 0 until the first seeding.
-void setStartValues(AutomatonState& state, float firstDraw);
+void setStartValues(Automaton& state, float firstDraw);
 
 // Switches entry k between Off and On: the entry becomes |entry - stateColour[k]|.
 void toggleEntry(StateTable& table, int k);

@@ -1,5 +1,5 @@
 // The cell rule: how the live diagonal (b1) and orthogonal (b2) neighbour counts of an inner
-// cell combine under the case letter into a value 0..8, and the cell's new value from it.
+// cell combine under geval into a value 0..8, and the cell's new value from it.
 #pragma once
 
 #include <array>
@@ -9,7 +9,7 @@
 
 namespace ruitvlk {
 
-// The combined value for counts b1, b2 (each 0..4) under case letter geval at a cell whose
+// The combined value for counts b1, b2 (each 0..4) under geval at a cell whose
 // coordinate product is p = x * y. Uses the rule's own arithmetic: signed 16-bit integers,
 // a floor for "z", halves to even for "e", and the sign of the remainders of p and p + 1
 // for "u" and "i".

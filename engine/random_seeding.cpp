@@ -4,7 +4,7 @@
 
 namespace ruitvlk {
 
-void chooseLiveColour(AutomatonState& state) {
+void chooseLiveColour(Automaton& state) {
   for (float entry : state.table) {
     if (entry != 0.0f) {
       state.liveColour = cellValueOf(entry);

@@ -7,13 +7,13 @@
 namespace ruitvlk {
 
 // Chooses liveColour from the lowest On entry; keeps it when every entry is Off.
-void chooseLiveColour(AutomatonState& state);
+void chooseLiveColour(Automaton& state);
 
 // draw() returns the next random draw, an exact value in [0, 1]; beforeCell() is the
 // program's break check. x runs outer and y inner, one draw per cell; a cell is live when
 // its draw is strictly below startvul (compared exactly, the draw not rounded first).
 template <class Draw, class BeforeCell>
-void seedGrid(AutomatonState& state, Draw&& draw, BeforeCell&& beforeCell) {
+void seedGrid(Automaton& state, Draw&& draw, BeforeCell&& beforeCell) {
   chooseLiveColour(state);
   const double threshold = state.startvul;
   for (int x = 0; x < kGridSize; ++x) {

@@ -160,7 +160,7 @@ void sweepRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, const R
 // of line: inlined into a caller's loop, the sweep's loops lose registers to the caller and run
 // a tenth slower.
 template <class BeforeCell>
-[[gnu::noinline]] void runSweep(AutomatonState& state, BeforeCell beforeCell) {
+[[gnu::noinline]] void sweepGrid(Automaton& state, BeforeCell beforeCell) {
   const SweepLookup lookup{RuleLookup(state.geval, state.table)};
   LiveGrid live;
   fillLiveGrid(live, state.grid);
@@ -176,8 +176,8 @@ template <class BeforeCell>
   }
 }
 
-inline void runSweep(AutomatonState& state) {
-  runSweep(state, NoCheck{});
+inline void sweepGrid(Automaton& state) {
+  sweepGrid(state, NoCheck{});
 }
 
 // The same generation, visiting only the cells that the memory says may change when it can,
@@ -186,9 +186,9 @@ inline void runSweep(AutomatonState& state) {
 // and serves the stretch of cells left as they are before it too: place is the first cell not
 // yet passed.
 template <class BeforeCell>
-void runSweep(AutomatonState& state, SweepMemory& memory, BeforeCell beforeCell) {
+void sweepGrid(Automaton& state, SweepMemory& memory, BeforeCell beforeCell) {
   if (!memory.learns()) {
-    runSweep(state, beforeCell);
+    sweepGrid(state, beforeCell);
     return;
   }
   const bool held = memory.holds(state);
@@ -199,7 +199,7 @@ void runSweep(AutomatonState& state, SweepMemory& memory, BeforeCell beforeCell)
   if (!held) {
     memory.learnStart(state);
   }
-  runSweep(state, beforeCell);
+  sweepGrid(state, beforeCell);
   memory.learnEnd(state);
 }
 

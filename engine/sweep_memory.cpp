@@ -12,15 +12,15 @@ constexpr std::array<int, 8> kNeighbourOffsets{-kGridSize - 1, -kGridSize, -kGri
 
 }  // namespace
 
-bool SweepMemory::holds(const AutomatonState& state) const {
+bool SweepMemory::holds(const Automaton& state) const {
   return geval_ != 0 && state.geval == geval_ && state.table == table_ && state.grid == left_;
 }
 
-void SweepMemory::learnStart(const AutomatonState& state) {
+void SweepMemory::learnStart(const Automaton& state) {
   fillLiveGrid(live_, state.grid);
 }
 
-void SweepMemory::learnEnd(const AutomatonState& state) {
+void SweepMemory::learnEnd(const Automaton& state) {
   LiveGrid now;
   fillLiveGrid(now, state.grid);
   // The cells after the last whole word are border cells, which a sweep never changes.

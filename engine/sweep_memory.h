@@ -20,7 +20,7 @@ class SweepMemory {
 
   // The grid, geval and the table are exactly as the last sweep left them. Anything else
   // (a reseed, a key command, a first sweep) makes every cell count as changed.
-  bool holds(const AutomatonState& state) const;
+  bool holds(const Automaton& state) const;
   bool fewToVisit() const { return few_; }
 
   // After a sweep that changed many cells the next ones will too: they run in full without
@@ -38,14 +38,14 @@ class SweepMemory {
 
   // Around a full sweep: the liveness it starts from when the memory does not hold it, and
   // what it changed, which gives the cells the next sweep must visit.
-  void learnStart(const AutomatonState& state);
-  void learnEnd(const AutomatonState& state);
+  void learnStart(const Automaton& state);
+  void learnEnd(const Automaton& state);
 
   // Visits the cells that may change, in ring order. beforeCell(from) runs before each, with
   // the place of the first cell not yet passed, and once after the last. The memory holds the
   // state.
   template <class BeforeCell>
-  [[gnu::noinline]] void sweepCellsToVisit(AutomatonState& state, BeforeCell& beforeCell) {
+  [[gnu::noinline]] void sweepCellsToVisit(Automaton& state, BeforeCell& beforeCell) {
     const RuleLookup rule(state.geval, state.table);
     int visited = 0;
     int from = 0;  // the first place not yet passed

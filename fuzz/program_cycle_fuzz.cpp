@@ -143,7 +143,7 @@ constexpr int kPanelBottom = 27 * 16 - 1;
 
 class InvariantChecks final : public CycleObserver {
  public:
-  InvariantChecks(Console& console, AutomatonState& state, UnendingKeys& keys, const FuzzRun& run)
+  InvariantChecks(Console& console, Automaton& state, UnendingKeys& keys, const FuzzRun& run)
       : console_(console),
         state_(state),
         keys_(keys),
@@ -170,7 +170,7 @@ class InvariantChecks final : public CycleObserver {
 
   // The end: the space bar, or a break whose message (and prompt) may lie outside the panel.
   void atEnd(EndReason reason) {
-    if (reason != EndReason::Space && reason != EndReason::Break) {
+    if (reason != EndReason::Quit && reason != EndReason::Break) {
       brokenAt("the program ended by neither the space bar nor a break", pass_);
     }
     if (reason == EndReason::Break) {
@@ -184,8 +184,8 @@ class InvariantChecks final : public CycleObserver {
 
  private:
   void checkSettings() const {
-    if (!isCaseLetter(state_.geval)) {
-      brokenAt("geval is not a case letter", pass_);
+    if (!isGeval(state_.geval)) {
+      brokenAt("geval is not one of its eight letters", pass_);
     }
     for (int k = 0; k < kStateCount; ++k) {
       if (state_.table[k] != 0.0f && state_.table[k] != stateColour[k]) {
@@ -263,7 +263,7 @@ class InvariantChecks final : public CycleObserver {
   }
 
   Console& console_;
-  const AutomatonState& state_;
+  const Automaton& state_;
   UnendingKeys& keys_;
   const FuzzRun& run_;
   HeadlessConsole headlessPanel_;
@@ -288,7 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             run.redirected, nullptr, &keys});
   Console& console = headless.console();
   keys.watchQueueOf(console);
-  AutomatonState state;
+  Automaton state;
   InvariantChecks checks(console, state, keys, run);
   try {
     runProgram(console, state, checks);

@@ -15,7 +15,7 @@ constexpr int kHintColour = 2;
 constexpr int kLabelColour = 15;
 constexpr int kOffColour = 8;
 
-constexpr std::array<std::pair<char, std::string_view>, 8> kCaseLines{{
+constexpr std::array<std::pair<char, std::string_view>, 8> kGevalLines{{
     {'a', "a: b1 + b2   "},
     {'z', "z: b1 * b2   "},
     {'e', "e: b1^2-b2^2 "},
@@ -70,7 +70,7 @@ class PanelWriter {
 
 }  // namespace
 
-void drawPanel(Console& console, const AutomatonState& state, PanelOnScreen* shown,
+void drawPanel(Console& console, const Automaton& state, PanelOnScreen* shown,
                const std::function<void(int)>& beforeText) {
   PanelWriter panel(console, shown, beforeText);
   console.moveCursor(1, 1);
@@ -79,7 +79,7 @@ void drawPanel(Console& console, const AutomatonState& state, PanelOnScreen* sho
   panel.text(kHintColour, "(Controls)");
   panel.emptyLine();
   panel.text(kLabelColour, "* geval :");
-  panel.text(kLabelColour, caseLine(state.geval));
+  panel.text(kLabelColour, gevalLine(state.geval));
   panel.text(kHintColour, "(azertyui)");
   panel.emptyLine();
   panel.text(kLabelColour, "* startvul % :");
@@ -103,8 +103,8 @@ void drawPanel(Console& console, const AutomatonState& state, PanelOnScreen* sho
   panel.text(kHintColour, "(SPATIE)");
 }
 
-std::string_view caseLine(char geval) {
-  for (const auto& [letter, line] : kCaseLines) {
+std::string_view gevalLine(char geval) {
+  for (const auto& [letter, line] : kGevalLines) {
     if (letter == geval) {
       return line;
     }
@@ -167,11 +167,11 @@ void PanelOnScreen::wrote(const Screen& screen, int n, const Piece& piece, int r
   shown.columnAfter = screen.cursorColumn();
 }
 
-void drawPanel(Console& console, const AutomatonState& state) {
+void drawPanel(Console& console, const Automaton& state) {
   drawPanel(console, state, nullptr, [&](int) { console.checkBreak(CheckPoint::PanelText); });
 }
 
-void drawPanel(Console& console, const AutomatonState& state, PanelOnScreen& shown) {
+void drawPanel(Console& console, const Automaton& state, PanelOnScreen& shown) {
   drawPanel(console, state, &shown, [&](int) { console.checkBreak(CheckPoint::PanelText); });
 }
 

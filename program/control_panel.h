@@ -13,8 +13,8 @@
 
 namespace ruitvlk {
 
-// The case line shown for a case letter: 13 characters, so any one covers any other.
-std::string_view caseLine(char geval);
+// The panel's line for a geval: 13 characters, so any one covers any other.
+std::string_view gevalLine(char geval);
 
 // The panel's pieces of text as the last drawPanel left them on the screen, so that the next
 // one writes only those that changed. It holds for a screen on which only drawPanel writes the
@@ -60,13 +60,13 @@ class PanelOnScreen {
 };
 
 // Writes the whole panel. Leaves the cursor at row 28, column 1 and the text colour 2.
-void drawPanel(Console& console, const AutomatonState& state);
+void drawPanel(Console& console, const Automaton& state);
 // The same, writing only the pieces that `shown` does not have on the screen already. Break
 // checks stay at every piece, written or not.
-void drawPanel(Console& console, const AutomatonState& state, PanelOnScreen& shown);
+void drawPanel(Console& console, const Automaton& state, PanelOnScreen& shown);
 // Either of the two (`shown` may be null), with beforeText(n) in place of the console's break
 // check before piece n (from 0): for a caller that follows the pieces one by one.
-void drawPanel(Console& console, const AutomatonState& state, PanelOnScreen* shown,
+void drawPanel(Console& console, const Automaton& state, PanelOnScreen* shown,
                const std::function<void(int)>& beforeText);
 
 }  // namespace ruitvlk

@@ -4,7 +4,7 @@
 
 namespace ruitvlk {
 
-bool KeyPass::run(AutomatonState& state) {
+bool KeyPass::run(Automaton& state) {
   const long pass = ++passes_;
   observer_.beforeKeyPoll(pass);
   const bool restart = handleKey(console_, state);
@@ -19,7 +19,7 @@ DisplayPass::DisplayPass(Console& console, const GridLayout& layout, CycleObserv
       grid_(console.screen(), layout),
       keys_(console, observer, passesBefore) {}
 
-bool DisplayPass::run(AutomatonState& state) {
+bool DisplayPass::run(Automaton& state) {
   drawPanel(console_, state, panel_);
   grid_.draw(console_, state.grid, console_.stepCheck());
   console_.passComplete();

@@ -22,7 +22,7 @@ class KeyPass {
       : console_(console), observer_(observer), passes_(passesBefore) {}
 
   // Returns true when the key command restarts the cycle.
-  bool run(AutomatonState& state);
+  bool run(Automaton& state);
 
  private:
   Console& console_;
@@ -38,7 +38,7 @@ class DisplayPass {
               long passesBefore = 0);
 
   // Returns true when the pass's key command restarts the cycle.
-  bool run(AutomatonState& state);
+  bool run(Automaton& state);
 
  private:
   Console& console_;

@@ -4,7 +4,7 @@
 
 namespace ruitvlk {
 
-GridLayout::GridLayout(const WorldWindow& window) {
+GridLayout::GridLayout(const GridWindow& window) {
   bool fiveOrSix = true;
   for (int i = kOutermostInnerRing; i <= kLastIndex - kOutermostInnerRing; ++i) {
     // Whole-number corners, exactly as fillCellBox hands them to fillBox.
@@ -33,8 +33,8 @@ void fillCellBox(Console& console, const CellGrid& grid, int cell) {
 }
 
 GridLayout setGridWindow(Console& console) {
-  console.setWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
-  return GridLayout(console.screen().window());
+  console.setWindow(kGridWindowLeft, kGridWindowTop, kGridWindowRight, kGridWindowBottom);
+  return GridLayout(console.screen().gridWindow());
 }
 
 }  // namespace ruitvlk

@@ -22,7 +22,7 @@ class GridLayout {
 
   // Nothing placed, for a run that shows nothing.
   GridLayout() = default;
-  explicit GridLayout(const WorldWindow& window);
+  explicit GridLayout(const GridWindow& window);
 
   const Span& columns(int x) const { return columns_[x]; }
   const Span& rows(int y) const { return rows_[y]; }

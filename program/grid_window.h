@@ -7,10 +7,10 @@
 namespace ruitvlk {
 
 // The grid window's corners, each held in single precision.
-inline constexpr float kWindowLeft = -26.667f;
-inline constexpr float kWindowTop = 105.0f;
-inline constexpr float kWindowRight = 106.67f;
-inline constexpr float kWindowBottom = 0.0f;
+inline constexpr float kGridWindowLeft = -26.667f;
+inline constexpr float kGridWindowTop = 105.0f;
+inline constexpr float kGridWindowRight = 106.67f;
+inline constexpr float kGridWindowBottom = 0.0f;
 
 // Through that window, the pixels that the boxes of the inner cells cover, both ends included:
 // the grid as the screen shows it (the border ring around it is never drawn). Rows count from

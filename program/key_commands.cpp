@@ -9,7 +9,7 @@ constexpr float kStep = 0.1f;
 
 }  // namespace
 
-KeyOutcome applyKeyCommand(AutomatonState& state, std::string_view key) {
+KeyOutcome applyKeyCommand(Automaton& state, std::string_view key) {
   if (key.size() != 1) {
     return KeyOutcome::None;
   }
@@ -38,14 +38,14 @@ KeyOutcome applyKeyCommand(AutomatonState& state, std::string_view key) {
     case 'p':
       return KeyOutcome::Pause;
     default:
-      if (isCaseLetter(c)) {
+      if (isGeval(c)) {
         state.geval = c;
       }
       return KeyOutcome::None;
   }
 }
 
-bool handleKey(Console& console, AutomatonState& state) {
+bool handleKey(Console& console, Automaton& state) {
   switch (applyKeyCommand(state, console.pollKey())) {
     case KeyOutcome::None:
       return false;
@@ -59,7 +59,7 @@ bool handleKey(Console& console, AutomatonState& state) {
       console.pollKey();  // the key that ended the pause is thrown away unread
       return false;
     case KeyOutcome::End:
-      console.endProgram(EndReason::Space);
+      console.endProgram(EndReason::Quit);
   }
   return false;
 }

@@ -19,10 +19,10 @@ enum class KeyOutcome {
 
 // Compares the key as a whole string with the command keys, in their order, and applies the
 // first that matches to the settings. Keys that match nothing change nothing.
-KeyOutcome applyKeyCommand(AutomatonState& state, std::string_view key);
+KeyOutcome applyKeyCommand(Automaton& state, std::string_view key);
 
 // Polls one key without waiting and carries out its command. Returns true when the cycle
 // must restart at reseed; ends the program on the space bar.
-bool handleKey(Console& console, AutomatonState& state);
+bool handleKey(Console& console, Automaton& state);
 
 }  // namespace ruitvlk

@@ -19,7 +19,7 @@ class Cycle {
  public:
   // The start-up, before the first reseed: the clock seeds the random source, the graphics
   // mode and the grid window are set, and the settings get their start values.
-  Cycle(Console& console, AutomatonState& state, CycleObserver& observer)
+  Cycle(Console& console, Automaton& state, CycleObserver& observer)
       : console_(console), state_(state), observer_(observer) {
     console_.seedFromClock();
     const GridLayout layout = enterGraphicsMode();
@@ -29,7 +29,7 @@ class Cycle {
 
   // A run resumed at a key poll of an earlier one: no start-up, and the passes and sweeps
   // counted on from there.
-  Cycle(Console& console, AutomatonState& state, CycleObserver& observer, KeyPollPoint from)
+  Cycle(Console& console, Automaton& state, CycleObserver& observer, KeyPollPoint from)
       : console_(console), state_(state), observer_(observer), sweeps_(from.sweeps) {
     makePass(enterGraphicsMode(), from.pass - 1);
   }
@@ -52,7 +52,7 @@ class Cycle {
       return;
     }
     for (;;) {
-      runSweep(state_, memory_, stepCheck());
+      sweepGrid(state_, memory_, stepCheck());
       observer_.afterSweep(++sweeps_);
       if (displayPass()) {
         return;
@@ -92,7 +92,7 @@ class Cycle {
   bool displayPass() { return pass_->run(state_); }
 
   Console& console_;
-  AutomatonState& state_;
+  Automaton& state_;
   CycleObserver& observer_;
   // Unshown, a display pass is its key poll alone.
   std::optional<std::conditional_t<kShows, DisplayPass, KeyPass>> pass_;
@@ -110,13 +110,13 @@ template <Showing kShowing>
 }
 
 template <Showing kShowing>
-[[noreturn]] void run(Console& console, AutomatonState& state, CycleObserver& observer) {
+[[noreturn]] void run(Console& console, Automaton& state, CycleObserver& observer) {
   Cycle<kShowing> cycle(console, state, observer);
   runOn(cycle);
 }
 
 template <Showing kShowing>
-[[noreturn]] void resume(Console& console, AutomatonState& state, CycleObserver& observer,
+[[noreturn]] void resume(Console& console, Automaton& state, CycleObserver& observer,
                          KeyPollPoint from) {
   Cycle<kShowing> cycle(console, state, observer, from);
   cycle.runUntilRestart(Cycle<kShowing>::Entry::KeyPoll);
@@ -125,15 +125,15 @@ template <Showing kShowing>
 
 }  // namespace
 
-void runProgram(Console& console, AutomatonState& state, CycleObserver& observer, Showing showing) {
+void runProgram(Console& console, Automaton& state, CycleObserver& observer, Showing showing) {
   if (showing == Showing::Screen) {
     run<Showing::Screen>(console, state, observer);
   }
   run<Showing::Nothing>(console, state, observer);
 }
 
-void resumeProgram(Console& console, AutomatonState& state, CycleObserver& observer,
-                   KeyPollPoint from, Showing showing) {
+void resumeProgram(Console& console, Automaton& state, CycleObserver& observer, KeyPollPoint from,
+                   Showing showing) {
   if (showing == Showing::Screen) {
     resume<Showing::Screen>(console, state, observer, from);
   }

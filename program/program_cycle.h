@@ -16,7 +16,7 @@ enum class Showing { Screen, Nothing };
 
 // Runs the program on the console from start-up. Never returns normally: it ends by
 // ProgramEnd, which the caller catches (exit status 0).
-[[noreturn]] void runProgram(Console& console, AutomatonState& state, CycleObserver& observer,
+[[noreturn]] void runProgram(Console& console, Automaton& state, CycleObserver& observer,
                              Showing showing = Showing::Screen);
 
 // Where a run stands at a key poll: display pass `pass` has drawn its panel and grid and is
@@ -31,7 +31,7 @@ struct KeyPollPoint {
 // keyboard queue must be as they were then. A key poll's screen is its state's panel and grid
 // on a cleared screen, so it is drawn again that way, and the cycle goes on at the key poll
 // of `from.pass`, which the observer sees as it saw the first time. Never returns normally.
-[[noreturn]] void resumeProgram(Console& console, AutomatonState& state, CycleObserver& observer,
+[[noreturn]] void resumeProgram(Console& console, Automaton& state, CycleObserver& observer,
                                 KeyPollPoint from, Showing showing = Showing::Screen);
 
 }  // namespace ruitvlk

@@ -171,7 +171,7 @@ std::vector<CommandOption> optionTable(CommandLine& line) {
        "which keeps single pixels crisp under the lossy codecs)",
        numberInto<int>(options.videoScale, "--scale", 1, 8)},
       {"--cases", "FILE.png",
-       "the eight cases side by side: the run once for each case letter,\n"
+       "the eight cases side by side: the run once for each geval letter,\n"
        "typed at pass 1, each shown as its grid at the end of the run",
        pathInto(options.casesPath, "--cases")},
       flagOption("--timing", "print generations per second on standard error", options.timing),

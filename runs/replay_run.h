@@ -22,7 +22,7 @@ struct ReplayResult {
   EndReason end = EndReason::Script;
   long passes = 0;  // display passes whose grid drawing finished
   long sweeps = 0;  // sweeps finished
-  AutomatonState state;
+  Automaton state;
   Framebuffer screen;
   double seconds = 0;    // wall time of the run
   bool stopped = false;  // the stop flag ended the run early; the state is not the run's end
@@ -32,7 +32,7 @@ struct ReplayResult {
 // screen as the pass leaves it (blank in an unshown run). It may end the run by throwing
 // ProgramEnd.
 using KeyPollWatcher =
-    std::function<void(long pass, const AutomatonState& state, const Framebuffer& screen)>;
+    std::function<void(long pass, const Automaton& state, const Framebuffer& screen)>;
 
 // Everything a run's continuation depends on at the key poll of one display pass: where the
 // cycle stands, the automaton state, the random generator, the keys queued and not yet taken,
@@ -40,7 +40,7 @@ using KeyPollWatcher =
 // keyboard had taken. A run resumed from it goes on exactly as the run it was taken from.
 struct ResumePoint {
   KeyPollPoint at;
-  AutomatonState state;
+  Automaton state;
   std::uint32_t random = 0;
   std::vector<KeyValue> queued;
   bool breakPending = false;

@@ -32,7 +32,7 @@ std::string gridText(const CellGrid& grid) {
 }
 
 std::string stateJson(const ReplayResult& result) {
-  const AutomatonState& state = result.state;
+  const Automaton& state = result.state;
   std::string json = "{\"geval\": \"";
   json += state.geval;
   json += "\", \"startvul\": " + singleText(state.startvul) + ", \"table\": [";

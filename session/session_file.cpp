@@ -26,7 +26,7 @@ constexpr std::array<MomentWord, 4> kMomentWords{{
 }};
 
 std::optional<EndReason> endReasonForName(std::string_view name) {
-  for (const EndReason reason : {EndReason::Space, EndReason::Break, EndReason::Script}) {
+  for (const EndReason reason : {EndReason::Quit, EndReason::Break, EndReason::Script}) {
     if (name == endReasonName(reason)) {
       return reason;
     }
@@ -230,7 +230,7 @@ std::variant<Session, std::string> parseSession(std::istream& in) {
 
 std::string_view endReasonName(EndReason reason) {
   switch (reason) {
-    case EndReason::Space:
+    case EndReason::Quit:
       return "space";
     case EndReason::Break:
       return "break";

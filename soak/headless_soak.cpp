@@ -42,7 +42,7 @@ bool runPhase(const Phase& phase, bool isShort) {
   HeadlessConsole headless;
   Console& console = headless.console();
   ScriptedKeySource& keys = headless.keys();
-  AutomatonState state;
+  Automaton state;
   SoakObserver observer(console, {isShort ? phase.shortPasses : phase.passes, {}}, phase.keyFor,
                         [&keys](KeyValue key) { keys.type(keyEvent(std::move(key))); });
   try {

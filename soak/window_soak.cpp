@@ -104,7 +104,7 @@ int soak(std::chrono::steady_clock::duration length) {
   WindowKeyQueue keys(breakRequest);
   const BuildParts build = makeBuild(1, fixedTimeOfDay(std::int64_t{12} * 3600 * 1'000'000));
   Console console(build.consoleParts(*display, keys, breakRequest, true));
-  AutomatonState state;
+  Automaton state;
   SoakObserver observer(
       console, {0, length}, [](long) { return std::optional<KeyValue>(); }, [](KeyValue) {});
   std::atomic<bool> stop{false};

@@ -66,7 +66,7 @@ replay::ReplayResult runFixed(const replay::ReplayOptions& options, WebSession& 
   session.beginSession();
   replay::RunExtras extras;
   extras.display = &display;
-  extras.watcher = [&session](long, const AutomatonState&, const Framebuffer&) {
+  extras.watcher = [&session](long, const Automaton&, const Framebuffer&) {
     session.pace().awaitTurn();
   };
   return replay::runReplay(options, extras);

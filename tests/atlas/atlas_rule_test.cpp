@@ -49,10 +49,10 @@ TEST(AtlasRule, KeysLeadFromTheStartUpSettingsLetterFirstThenTheDigitsInOrder) {
     EXPECT_EQ(keysFromStartUp(rule), c.keys) << c.rule;
 
     // Applied in order to the start-up settings, the keys give the rule.
-    AutomatonState state;
+    Automaton state;
     setStartValues(state, 0.5f);
     for (const KeyValue& key : c.keys) {
-      if (isCaseLetter(key[0])) {
+      if (isGeval(key[0])) {
         state.geval = key[0];
       } else {
         toggleEntry(state.table, key[0] - '0');

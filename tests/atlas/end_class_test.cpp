@@ -22,9 +22,9 @@ TEST(RecentGrids, KeepsTheLatestWindowNewestFirst) {
   for (int i = 0; i < 70; ++i) {
     recent.add(marked(i));
   }
-  EXPECT_EQ(recent.size(), kPeriodWindow);
+  EXPECT_EQ(recent.size(), kPeriodSweeps);
   EXPECT_EQ(recent.ago(1), RecentGrids::compact(marked(69)));
-  EXPECT_EQ(recent.ago(kPeriodWindow), RecentGrids::compact(marked(70 - kPeriodWindow)));
+  EXPECT_EQ(recent.ago(kPeriodSweeps), RecentGrids::compact(marked(70 - kPeriodSweeps)));
   recent.clear();
   EXPECT_EQ(recent.size(), 0);
 }
@@ -32,7 +32,7 @@ TEST(RecentGrids, KeepsTheLatestWindowNewestFirst) {
 TEST(EndSummary, ThePeriodIsTheNearestEarlierSightingWithinTheWindow) {
   RecentGrids recent;
   // Grids 0..63 with grid 5 seen again at 40: the last, grid 5, was seen 24 and 59 sweeps back.
-  for (int i = 0; i < kPeriodWindow; ++i) {
+  for (int i = 0; i < kPeriodSweeps; ++i) {
     recent.add(marked(i == 40 ? 5 : i));
   }
   const EndSummary summary = summariseEnd(marked(5), recent);

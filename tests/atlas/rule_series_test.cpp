@@ -18,8 +18,9 @@ std::vector<CellGrid> shownGrids(const Rule& rule, const AtlasSettings& settings
   const auto options =
       std::get<replay::ReplayOptions>(replay::parseReplayOptions(replayArguments(rule, settings)));
   std::vector<CellGrid> grids;
-  replay::runReplay(options, {.watcher = [&](long, const AutomatonState& state,
-                                             const Framebuffer&) { grids.push_back(state.grid); }});
+  replay::runReplay(options, {.watcher = [&](long, const Automaton& state, const Framebuffer&) {
+                      grids.push_back(state.grid);
+                    }});
   return grids;
 }
 

@@ -120,7 +120,7 @@ TEST_F(ConsoleTest, AClosedWindowEndsLikeTheSpaceBar) {
   Console& console = makeConsole();
   keys_.type(keyEvent("a"));
   keys_.type(closeEvent());
-  EXPECT_EQ(endOf([&] { console.pollKey(); }), EndReason::Space);
+  EXPECT_EQ(endOf([&] { console.pollKey(); }), EndReason::Quit);
 }
 
 TEST_F(ConsoleTest, OnlyTakingAKeyLooksAtTheBreakRequest) {
@@ -226,7 +226,7 @@ TEST_F(ConsoleTest, EndProgramShowsTheLastScreenAndLeavesTheGraphicsMode) {
   EXPECT_TRUE(display_.inGraphicsMode());
   console.fillBox(0, 0, 10, 10, 3);
   const Framebuffer last = console.screen().framebuffer();
-  EXPECT_EQ(endOf([&] { console.endProgram(EndReason::Space); }), EndReason::Space);
+  EXPECT_EQ(endOf([&] { console.endProgram(EndReason::Quit); }), EndReason::Quit);
   EXPECT_FALSE(display_.inGraphicsMode());
   EXPECT_EQ(display_.calls().showNow, 1);
   EXPECT_EQ(display_.calls().leaveGraphicsMode, 1);

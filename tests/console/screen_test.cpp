@@ -38,15 +38,16 @@ int pixelsOff(const Framebuffer& fb, Rect rect, int colour, int background = 0) 
 
 constexpr Rect kWholeScreen{0, kScreenWidth - 1, 0, kScreenHeight - 1};
 
-class GridWindow : public ::testing::Test {
+class GridWindowMapping : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(screen_.setWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom));
+    ASSERT_TRUE(
+        screen_.setWindow(kGridWindowLeft, kGridWindowTop, kGridWindowRight, kGridWindowBottom));
   }
   Screen screen_;
 };
 
-TEST_F(GridWindow, MapsWholeCoordinatesToTheirPixels) {
+TEST_F(GridWindowMapping, MapsWholeCoordinatesToTheirPixels) {
   struct Mapping {
     int coordinate;
     int column;
@@ -62,12 +63,12 @@ TEST_F(GridWindow, MapsWholeCoordinatesToTheirPixels) {
                               {101, kGridColumns.last, kGridRows.first},
                               {102, 617, 14}};
   for (const Mapping& m : mappings) {
-    EXPECT_EQ(screen_.window().pixelColumn(m.coordinate), m.column) << "x " << m.coordinate;
-    EXPECT_EQ(screen_.window().pixelRow(m.coordinate), m.row) << "y " << m.coordinate;
+    EXPECT_EQ(screen_.gridWindow().pixelColumn(m.coordinate), m.column) << "x " << m.coordinate;
+    EXPECT_EQ(screen_.gridWindow().pixelRow(m.coordinate), m.row) << "y " << m.coordinate;
   }
 }
 
-TEST_F(GridWindow, BoxCoversBothMappedCornersAndNothingElse) {
+TEST_F(GridWindowMapping, BoxCoversBothMappedCornersAndNothingElse) {
   screen_.fillBox(0, 0, 1, 1, 4);
   EXPECT_EQ(pixelsOff(screen_.framebuffer(), {128, kGridColumns.first, kGridRows.last, 479}, 4), 0);
   screen_.clear();
@@ -76,33 +77,34 @@ TEST_F(GridWindow, BoxCoversBothMappedCornersAndNothingElse) {
   EXPECT_EQ(pixelsOff(screen_.framebuffer(), {kGridColumns.last, 617, 14, kGridRows.first}, 11), 0);
 }
 
-TEST_F(GridWindow, CornersInEitherOrderGiveTheSameWindow) {
+TEST_F(GridWindowMapping, CornersInEitherOrderGiveTheSameWindow) {
   Screen flipped;
-  ASSERT_TRUE(flipped.setWindow(kWindowRight, kWindowBottom, kWindowLeft, kWindowTop));
-  const WorldWindow& a = screen_.window();
-  const WorldWindow& b = flipped.window();
-  EXPECT_EQ(a.xmin, double{kWindowLeft});
-  EXPECT_EQ(a.ymax, double{kWindowTop});
-  EXPECT_EQ(a.sx, 639.0 / (double{kWindowRight} - double{kWindowLeft}));
+  ASSERT_TRUE(
+      flipped.setWindow(kGridWindowRight, kGridWindowBottom, kGridWindowLeft, kGridWindowTop));
+  const GridWindow& a = screen_.gridWindow();
+  const GridWindow& b = flipped.gridWindow();
+  EXPECT_EQ(a.xmin, double{kGridWindowLeft});
+  EXPECT_EQ(a.ymax, double{kGridWindowTop});
+  EXPECT_EQ(a.sx, 639.0 / (double{kGridWindowRight} - double{kGridWindowLeft}));
   EXPECT_EQ(std::tie(a.xmin, a.xmax, a.ymin, a.ymax, a.sx, a.sy),
             std::tie(b.xmin, b.xmax, b.ymin, b.ymax, b.sx, b.sy));
 }
 
-TEST_F(GridWindow, RefusedWindowChangesNothing) {
-  const WorldWindow before = screen_.window();
+TEST_F(GridWindowMapping, RefusedWindowChangesNothing) {
+  const GridWindow before = screen_.gridWindow();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   EXPECT_FALSE(screen_.setWindow(3, 0, 3, 10));
   EXPECT_FALSE(screen_.setWindow(0, 7, 10, 7));
   EXPECT_FALSE(screen_.setWindow(nan, 0, 10, 10));
   EXPECT_FALSE(screen_.setWindow(0, 0, 10, inf));
-  const WorldWindow& after = screen_.window();
+  const GridWindow& after = screen_.gridWindow();
   EXPECT_EQ(std::tie(before.xmin, before.xmax, before.ymin, before.ymax, before.sx, before.sy),
             std::tie(after.xmin, after.xmax, after.ymin, after.ymax, after.sx, after.sy));
 }
 
 TEST(Window, BeforeAnyWindowOneUnitIsOnePixelWithHalvesToEven) {
-  const WorldWindow w = Screen{}.window();
+  const GridWindow w = Screen{}.gridWindow();
   EXPECT_EQ(w.pixelColumn(0), 0);
   EXPECT_EQ(w.pixelColumn(639), 639);
   EXPECT_EQ(w.pixelRow(0), 479);

@@ -42,8 +42,8 @@ TEST(SecondBuildBreak, DuringASweepEndsSilentlyAtTheNextTitle) {
   EXPECT_EQ(result.end, EndReason::Break);
   EXPECT_EQ(result.sweeps, 1);  // the sweep ran to its end
   EXPECT_EQ(result.passes, 1);  // the next pass drew nothing
-  AutomatonState swept = shown.state;
-  runSweep(swept);
+  Automaton swept = shown.state;
+  sweepGrid(swept);
   EXPECT_EQ(result.state.grid, swept.grid);
   // Nothing was written: the screen is still pass 1's.
   EXPECT_EQ(result.screen, shown.screen);

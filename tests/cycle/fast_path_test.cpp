@@ -30,7 +30,7 @@ struct PlainConsole {
 
 class PlainReenactment final : public CycleObserver {
  public:
-  PlainReenactment(const Console& program, const AutomatonState& state, ScriptedKeySource& keys,
+  PlainReenactment(const Console& program, const Automaton& state, ScriptedKeySource& keys,
                    unsigned seed, long lastPass)
       : program_(program), state_(state), keys_(keys), random_(seed), lastPass_(lastPass) {}
 
@@ -70,7 +70,7 @@ class PlainReenactment final : public CycleObserver {
   }
 
  private:
-  // Now and then a command key: a case letter, a digit, a fill step or a new fill fraction.
+  // Now and then a command key: a geval letter, a digit, a fill step or a new fill fraction.
   void typeSomething() {
     static constexpr std::string_view kKeys = "azertyui012345678+-.Q";
     if (std::bernoulli_distribution(0.2)(random_)) {
@@ -80,12 +80,12 @@ class PlainReenactment final : public CycleObserver {
   }
 
   const Console& program_;
-  const AutomatonState& state_;
+  const Automaton& state_;
   ScriptedKeySource& keys_;
   std::mt19937 random_;
   long lastPass_;
   bool sweptSincePass_ = false;
-  AutomatonState reference_;
+  Automaton reference_;
   PlainConsole plain_;
 };
 
@@ -93,7 +93,7 @@ void runBesideThePlainReenactment(int build, unsigned seed) {
   HeadlessConsole headless({build, fixedTimeOfDay(9LL * 3600 * 1000 * 1000, 123456u)});
   Console& console = headless.console();
   ScriptedKeySource& keys = headless.keys();
-  AutomatonState state;
+  Automaton state;
   const auto observer = std::make_unique<PlainReenactment>(console, state, keys, seed, 400);
   try {
     runProgram(console, state, *observer);

@@ -17,11 +17,11 @@ using testing::showsGrid;
 using testing::showsText;
 
 CellGrid sweptOnce(CellGrid grid, char geval, StateTable table) {
-  AutomatonState state;
+  Automaton state;
   state.grid = grid;
   state.geval = geval;
   state.table = table;
-  runSweep(state);
+  sweepGrid(state);
   return state.grid;
 }
 
@@ -92,14 +92,14 @@ TEST(ProgramCycle, AKeyWaitingDuringASweepActsInTheNextPassAndShowsOnePassLater)
   EXPECT_TRUE(showsText(twice.screen, 16, 1, 3, "  2   On"));
 }
 
-TEST(ProgramCycle, ACaseLetterAppliesFromTheNextSweepsFirstCell) {
+TEST(ProgramCycle, AGevalAppliesFromTheNextSweepsFirstCell) {
   const auto seeded = runHeadless("", 1);
   const auto result = runHeadless("1:t", 2);
   EXPECT_EQ(result.state.geval, 't');
   EXPECT_EQ(result.state.grid, sweptOnce(seeded.state.grid, 't', kStartTable));
-  EXPECT_TRUE(showsText(result.screen, 6, 1, 15, caseLine('t')));
+  EXPECT_TRUE(showsText(result.screen, 6, 1, 15, gevalLine('t')));
   // The case line of the pass in which the key was pressed still showed "a".
-  EXPECT_TRUE(showsText(seeded.screen, 6, 1, 15, caseLine('a')));
+  EXPECT_TRUE(showsText(seeded.screen, 6, 1, 15, gevalLine('a')));
 }
 
 TEST(ProgramCycle, RestartsClearTheScreenAndSeedAgainKeepingTableAndCase) {
@@ -203,7 +203,7 @@ TEST(ProgramCycle, PauseWaitsForAKeyAndThrowsOneKeyAway) {
 TEST(ProgramCycle, TheSpaceBarEndsEvenAsTheFirstKey) {
   for (int build : {1, 2}) {
     const auto result = runHeadless("1:space 2:t", 5, build);
-    EXPECT_EQ(result.end, EndReason::Space);
+    EXPECT_EQ(result.end, EndReason::Quit);
     EXPECT_EQ(result.passes, 1);
     EXPECT_EQ(result.sweeps, 0);
   }

@@ -7,8 +7,8 @@
 namespace ruitvlk {
 namespace {
 
-TEST(AutomatonState, StartValues) {
-  AutomatonState state;
+TEST(Automaton, StartValues) {
+  Automaton state;
   state.grid.at(3, 3) = 5;
   state.table[0] = 1;
   setStartValues(state, 0.25f);
@@ -18,7 +18,7 @@ TEST(AutomatonState, StartValues) {
   EXPECT_EQ(state.liveColour, 0);
 }
 
-TEST(AutomatonState, ToggleSwitchesBetweenOffAndTheEntrysColour) {
+TEST(Automaton, ToggleSwitchesBetweenOffAndTheEntrysColour) {
   StateTable table{0, 0, 3, 0, 0, 0, 9, 0, 0};
   toggleEntry(table, 6);
   EXPECT_EQ(table[6], 0.0f);
@@ -35,7 +35,7 @@ TEST(AutomatonState, ToggleSwitchesBetweenOffAndTheEntrysColour) {
 }
 
 TEST(RandomSeeding, DrawOrderThresholdAndLiveColour) {
-  AutomatonState state;
+  Automaton state;
   state.table = {0, 0, 0, 0, 0, 6, 0, 10, 0};
   state.startvul = 0.5f;
   int draws = 0;
@@ -73,7 +73,7 @@ TEST(RandomSeeding, LiveColourChoice) {
       {{0, 0, 0, 0, 0, 0, 0, 0, 0}, 9, 9},
   };
   for (const Case& c : cases) {
-    AutomatonState state;
+    Automaton state;
     state.table = c.table;
     state.liveColour = c.before;
     chooseLiveColour(state);

@@ -10,30 +10,30 @@
 namespace ruitvlk {
 namespace {
 
-using CaseTable = std::array<std::array<int, 5>, 5>;  // [b1][b2]
+using GevalTable = std::array<std::array<int, 5>, 5>;  // [b1][b2]
 
-struct CaseExpectation {
+struct GevalExpectation {
   char geval;
-  CaseTable odd;   // x * y odd
-  CaseTable even;  // x * y even
+  GevalTable odd;   // x * y odd
+  GevalTable even;  // x * y even
 };
 
-constexpr CaseTable kSum{
+constexpr GevalTable kSum{
     {{0, 1, 2, 3, 4}, {1, 2, 3, 4, 5}, {2, 3, 4, 5, 6}, {3, 4, 5, 6, 7}, {4, 5, 6, 7, 8}}};
-constexpr CaseTable kHalfProduct{
+constexpr GevalTable kHalfProduct{
     {{0, 0, 0, 0, 0}, {0, 0, 1, 1, 2}, {0, 1, 2, 3, 4}, {0, 1, 3, 4, 6}, {0, 2, 4, 6, 8}}};
-constexpr CaseTable kHalfSquares{
+constexpr GevalTable kHalfSquares{
     {{0, 0, 2, 4, 8}, {0, 0, 2, 4, 8}, {2, 2, 0, 2, 6}, {4, 4, 2, 0, 4}, {8, 8, 6, 4, 0}}};
-constexpr CaseTable kDifference{
+constexpr GevalTable kDifference{
     {{0, 1, 2, 3, 4}, {1, 0, 1, 2, 3}, {2, 1, 0, 1, 2}, {3, 2, 1, 0, 1}, {4, 3, 2, 1, 0}}};
-constexpr CaseTable kB1{
+constexpr GevalTable kB1{
     {{0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {3, 3, 3, 3, 3}, {4, 4, 4, 4, 4}}};
-constexpr CaseTable kB2{
+constexpr GevalTable kB2{
     {{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}}};
-constexpr CaseTable kEightMinusB2{
+constexpr GevalTable kEightMinusB2{
     {{8, 7, 6, 5, 4}, {8, 7, 6, 5, 4}, {8, 7, 6, 5, 4}, {8, 7, 6, 5, 4}, {8, 7, 6, 5, 4}}};
 
-const CaseExpectation kCases[] = {
+const GevalExpectation kCases[] = {
     {'a', kSum, kSum},
     {'z', kHalfProduct, kHalfProduct},
     {'e', kHalfSquares, kHalfSquares},
@@ -48,7 +48,7 @@ TEST(CombinedValue, EveryCaseOverAllCountsAndBothParities) {
   // Products standing for odd and even x * y, including the largest an inner cell has.
   const std::int16_t oddProducts[] = {1, 15, 9801};
   const std::int16_t evenProducts[] = {2, 12, 10000};
-  for (const CaseExpectation& c : kCases) {
+  for (const GevalExpectation& c : kCases) {
     for (std::int16_t b1 = 0; b1 <= 4; ++b1) {
       for (std::int16_t b2 = 0; b2 <= 4; ++b2) {
         for (std::int16_t p : oddProducts) {
@@ -87,7 +87,7 @@ TEST(RuleLookup, MapsThroughTheTableAndIgnoresTheCellsOwnValue) {
 
 TEST(RuleLookup, EveryEntryOffWritesZero) {
   const StateTable allOff{};
-  for (char geval : kCaseLetters) {
+  for (char geval : kGevals) {
     const RuleLookup lookup(geval, allOff);
     for (int odd = 0; odd < 2; ++odd) {
       for (int b1 = 0; b1 <= 4; ++b1) {
@@ -101,14 +101,14 @@ TEST(RuleLookup, EveryEntryOffWritesZero) {
 
 TEST(CellRule, CountsDiagonalAndOrthogonalApartAndIgnoresColoursAndTheCellItself) {
   // (50, 50) is the sweep's first cell, so it sees exactly these values.
-  AutomatonState state;
+  Automaton state;
   state.grid.at(49, 49) = 1;
   state.grid.at(51, 51) = 11;
   state.grid.at(50, 49) = 3;
   state.grid.at(49, 50) = 9;
   state.grid.at(51, 50) = 2;
   state.grid.at(50, 50) = 4;  // the cell itself plays no part
-  const AutomatonState start = state;
+  const Automaton start = state;
   struct Case {
     char geval;
     int entry;  // the only On entry
@@ -118,7 +118,7 @@ TEST(CellRule, CountsDiagonalAndOrthogonalApartAndIgnoresColoursAndTheCellItself
     state.geval = c.geval;
     state.table = StateTable{};
     state.table[c.entry] = stateColour[c.entry];
-    runSweep(state);
+    sweepGrid(state);
     EXPECT_EQ(state.grid.at(50, 50), cellValueOf(stateColour[c.entry])) << c.geval;
   }
 }

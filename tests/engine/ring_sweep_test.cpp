@@ -82,26 +82,26 @@ TEST(RingOrder, RunsOfAMiddleRingAndTheOutermost) {
   EXPECT_EQ(ringRuns(50)[3].length, 0);
 }
 
-AutomatonState stateWithTable(StateTable table, char geval = 'a') {
-  AutomatonState state;
+Automaton automatonWithTable(StateTable table, char geval = 'a') {
+  Automaton state;
   state.table = table;
   state.geval = geval;
   return state;
 }
 
 TEST(RingSweep, WritesInPlaceSoTheCentreDeathSpreadsNothing) {
-  AutomatonState state = stateWithTable({0, 2, 0, 0, 0, 0, 0, 0, 0});
+  Automaton state = automatonWithTable({0, 2, 0, 0, 0, 0, 0, 0, 0});
   state.grid.at(50, 50) = 3;
-  runSweep(state);
+  sweepGrid(state);
   EXPECT_EQ(state.grid, CellGrid{});
 
   // A simultaneous update from a copy would have made the eight neighbours live instead.
-  AutomatonState before = stateWithTable(state.table);
+  Automaton before = automatonWithTable(state.table);
   before.grid.at(50, 50) = 3;
   CellGrid simultaneous = before.grid;
   for (int x = 49; x <= 51; ++x) {
     for (int y = 49; y <= 51; ++y) {
-      AutomatonState copy = before;
+      Automaton copy = before;
       reference::referenceUpdateCell(copy, x, y);
       simultaneous.at(x, y) = copy.grid.at(x, y);
     }
@@ -121,12 +121,12 @@ CellGrid patternedGrid() {
 }
 
 TEST(RingSweep, BorderNeverChangesAndAllOffKillsEveryInnerCell) {
-  AutomatonState state = stateWithTable({1, 0, 3, 0, 5, 0, 9, 0, 11}, 'i');
+  Automaton state = automatonWithTable({1, 0, 3, 0, 5, 0, 9, 0, 11}, 'i');
   state.grid = patternedGrid();
   const CellGrid seeded = state.grid;
   for (int i = 0; i < 200; ++i) {
-    runSweep(state);
-    state.geval = kCaseLetters[i % kCaseLetters.size()];
+    sweepGrid(state);
+    state.geval = kGevals[i % kGevals.size()];
   }
   for (int i = 0; i < kGridSize; ++i) {
     for (const auto& [x, y] : {Cell(i, 0), Cell(i, kLastIndex), Cell(0, i), Cell(kLastIndex, i)}) {
@@ -135,7 +135,7 @@ TEST(RingSweep, BorderNeverChangesAndAllOffKillsEveryInnerCell) {
   }
 
   state.table = StateTable{};
-  runSweep(state);
+  sweepGrid(state);
   for (int y = 1; y <= 100; ++y) {
     for (int x = 1; x <= 100; ++x) {
       EXPECT_EQ(state.grid.at(x, y), 0) << x << "," << y;
@@ -145,22 +145,22 @@ TEST(RingSweep, BorderNeverChangesAndAllOffKillsEveryInnerCell) {
 }
 
 TEST(RingSweep, CallsTheCheckBeforeEveryCellAndStopsWhereItThrows) {
-  AutomatonState state = stateWithTable({1, 0, 0, 0, 0, 0, 0, 0, 0});
+  Automaton state = automatonWithTable({1, 0, 0, 0, 0, 0, 0, 0, 0});
   int checks = 0;
-  runSweep(state, [&](int place) { EXPECT_EQ(place, checks++); });
+  sweepGrid(state, [&](int place) { EXPECT_EQ(place, checks++); });
   EXPECT_EQ(checks, kInnerCellCount);
 
   // Entry 0 On: cells with no live neighbour come alive. Stopping before the third cell
   // leaves exactly the first two updated.
-  AutomatonState fresh = stateWithTable({1, 0, 0, 0, 0, 0, 0, 0, 0});
+  Automaton fresh = automatonWithTable({1, 0, 0, 0, 0, 0, 0, 0, 0});
   int count = 0;
   struct Stop {};
-  EXPECT_THROW(runSweep(fresh,
-                        [&](int) {
-                          if (++count == 3) {
-                            throw Stop{};
-                          }
-                        }),
+  EXPECT_THROW(sweepGrid(fresh,
+                         [&](int) {
+                           if (++count == 3) {
+                             throw Stop{};
+                           }
+                         }),
                Stop);
   EXPECT_EQ(fresh.grid.at(50, 50), 1);
   EXPECT_EQ(fresh.grid.at(51, 50), 0);  // it saw (50, 50) already live: b2 = 1

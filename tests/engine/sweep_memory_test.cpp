@@ -1,5 +1,5 @@
 // The sweep with its memory against the plain reference: the same grid after every sweep over
-// long runs with reseeds, case letters and table toggles in between, on busy and resting
+// long runs with reseeds, geval letters and table toggles in between, on busy and resting
 // grids; and the same grid wherever a check stops it, whole stretches of cells left alone
 // included.
 #include "engine/sweep_memory.h"
@@ -20,7 +20,7 @@ struct Stop {
   int place;
 };
 
-void seedAtRandom(AutomatonState& state, std::mt19937& random) {
+void seedAtRandom(Automaton& state, std::mt19937& random) {
   std::bernoulli_distribution live(std::uniform_real_distribution<double>(0.02, 0.9)(random));
   std::uniform_int_distribution<int> colour(1, 11);
   for (std::int16_t& cell : state.grid.cells) {
@@ -29,10 +29,10 @@ void seedAtRandom(AutomatonState& state, std::mt19937& random) {
 }
 
 // A random change between sweeps, as a key command or a restart would make it, or none.
-void changeSomething(AutomatonState& state, std::mt19937& random) {
+void changeSomething(Automaton& state, std::mt19937& random) {
   switch (std::uniform_int_distribution<int>(0, 9)(random)) {
     case 0:
-      state.geval = kCaseLetters[std::uniform_int_distribution<int>(0, 7)(random)];
+      state.geval = kGevals[std::uniform_int_distribution<int>(0, 7)(random)];
       break;
     case 1:
       toggleEntry(state.table, std::uniform_int_distribution<int>(0, 8)(random));
@@ -49,13 +49,13 @@ TEST(SweepMemory, SameGridsAsTheReferenceThroughReseedsAndKeyChanges) {
   std::mt19937 random(11);
   int sweepsWithFewCells = 0;
   for (int run = 0; run < 48; ++run) {
-    AutomatonState fast;
-    fast.geval = kCaseLetters[run % 8];
+    Automaton fast;
+    fast.geval = kGevals[run % 8];
     for (int k = 0; k < kStateCount; ++k) {
       fast.table[k] = std::bernoulli_distribution(0.4)(random) ? stateColour[k] : 0.0f;
     }
     seedAtRandom(fast, random);
-    AutomatonState reference = fast;
+    Automaton reference = fast;
     SweepMemory memory;
     for (int sweep = 0; sweep < 60; ++sweep) {
       // Every third run stays as it is for a while, so that its grid comes to rest or to a
@@ -67,7 +67,7 @@ TEST(SweepMemory, SameGridsAsTheReferenceThroughReseedsAndKeyChanges) {
       reference.table = fast.table;
       reference.grid = fast.grid;
       sweepsWithFewCells += memory.holds(fast) && memory.fewToVisit() ? 1 : 0;
-      runSweep(fast, memory, [](int) {});
+      sweepGrid(fast, memory, [](int) {});
       reference::referenceSweep(reference);
       ASSERT_EQ(fast.grid, reference.grid) << "run " << run << ", sweep " << sweep;
     }
@@ -78,9 +78,9 @@ TEST(SweepMemory, SameGridsAsTheReferenceThroughReseedsAndKeyChanges) {
 
 // Stops the sweep at its first check at or after place `at`; returns that place, or
 // kInnerCellCount when the sweep ran to its end.
-int sweepStoppingAt(AutomatonState& state, SweepMemory& memory, int at) {
+int sweepStoppingAt(Automaton& state, SweepMemory& memory, int at) {
   try {
-    runSweep(state, memory, [at](int place) {
+    sweepGrid(state, memory, [at](int place) {
       if (place >= at) {
         throw Stop{place};
       }
@@ -94,7 +94,7 @@ int sweepStoppingAt(AutomatonState& state, SweepMemory& memory, int at) {
 TEST(SweepMemory, AStopAtAnyPlaceLeavesTheReferencesGridBusyOrResting) {
   std::mt19937 random(5);
   for (const bool resting : {false, true}) {
-    AutomatonState state;
+    Automaton state;
     setStartValues(state, 0.3f);
     seedAtRandom(state, random);
     if (resting) {
@@ -103,17 +103,17 @@ TEST(SweepMemory, AStopAtAnyPlaceLeavesTheReferencesGridBusyOrResting) {
     }
     SweepMemory memory;
     for (int i = 0; i < 30; ++i) {
-      runSweep(state, memory, [](int) {});
+      sweepGrid(state, memory, [](int) {});
     }
     for (int trial = 0; trial < 40; ++trial) {
       // Now and then a cell changed by hand, so that a resting grid has a little to do.
       if (resting && trial % 4 == 0) {
         state.grid.at(std::uniform_int_distribution<int>(1, 100)(random),
                       std::uniform_int_distribution<int>(1, 100)(random)) = 3;
-        runSweep(state, memory, [](int) {});
+        sweepGrid(state, memory, [](int) {});
       }
       const int at = std::uniform_int_distribution<int>(0, kInnerCellCount - 1)(random);
-      AutomatonState reference = state;
+      Automaton reference = state;
       const int stoppedAt = sweepStoppingAt(state, memory, at);
       ASSERT_GE(stoppedAt, at);
       int cells = 0;
@@ -128,7 +128,7 @@ TEST(SweepMemory, AStopAtAnyPlaceLeavesTheReferencesGridBusyOrResting) {
       ASSERT_EQ(state.grid, reference.grid)
           << (resting ? "resting" : "busy") << ", stopped at " << stoppedAt << " for " << at;
       // A sweep after the stop starts from that grid and still matches.
-      runSweep(state, memory, [](int) {});
+      sweepGrid(state, memory, [](int) {});
       reference::referenceSweep(reference);
       ASSERT_EQ(state.grid, reference.grid) << "the sweep after the stop at " << stoppedAt;
     }
@@ -136,7 +136,7 @@ TEST(SweepMemory, AStopAtAnyPlaceLeavesTheReferencesGridBusyOrResting) {
 }
 
 TEST(SweepMemory, ARestingGridIsOneStretchWithOneCheck) {
-  AutomatonState state;
+  Automaton state;
   setStartValues(state, 0.3f);
   state.table[2] = 0.0f;
   std::mt19937 random(2);
@@ -144,14 +144,14 @@ TEST(SweepMemory, ARestingGridIsOneStretchWithOneCheck) {
   SweepMemory memory;
   for (CellGrid before; before != state.grid;) {
     before = state.grid;
-    runSweep(state, memory, [](int) {});
+    sweepGrid(state, memory, [](int) {});
   }
   // Enough sweeps for the memory to have learned that the grid is at rest.
   for (int i = 0; i < SweepMemory::kLearnEvery; ++i) {
-    runSweep(state, memory, [](int) {});
+    sweepGrid(state, memory, [](int) {});
   }
   int checks = 0;
-  runSweep(state, memory, [&](int place) {
+  sweepGrid(state, memory, [&](int place) {
     EXPECT_EQ(place, 0);
     ++checks;
   });

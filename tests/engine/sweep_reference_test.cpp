@@ -1,4 +1,4 @@
-// The fast sweep against the plain reference: the same grids for every case letter, many
+// The fast sweep against the plain reference: the same grids for every geval letter, many
 // table settings and many random grids, and the same cells updated when a check stops it.
 #include <gtest/gtest.h>
 
@@ -68,16 +68,16 @@ std::vector<StateTable> tableSettings(std::mt19937& random) {
 TEST(SweepAgainstReference, SameGridsForEveryCaseManyTablesAndRandomGrids) {
   std::mt19937 random(20240611);
   const std::vector<StateTable> tables = tableSettings(random);
-  for (char geval : kCaseLetters) {
+  for (char geval : kGevals) {
     for (const StateTable& table : tables) {
       for (int g = 0; g < 2; ++g) {
-        AutomatonState fast;
+        Automaton fast;
         fast.geval = geval;
         fast.table = table;
         fast.grid = randomGrid(random);
-        AutomatonState reference = fast;
+        Automaton reference = fast;
         for (int sweep = 1; sweep <= 3; ++sweep) {
-          runSweep(fast);
+          sweepGrid(fast);
           reference::referenceSweep(reference);
           ASSERT_TRUE(sameGrids(fast.grid, reference.grid))
               << "geval " << geval << ", sweep " << sweep << ", entries On "
@@ -91,22 +91,22 @@ TEST(SweepAgainstReference, SameGridsForEveryCaseManyTablesAndRandomGrids) {
 TEST(SweepAgainstReference, AStoppedSweepHasUpdatedTheSameCells) {
   struct Stop {};
   std::mt19937 random(7);
-  AutomatonState seeded;
+  Automaton seeded;
   seeded.geval = 'i';
   seeded.table = tableOf(0x1A5);
   seeded.grid = randomGrid(random);
   // The first cell, the first ring's last, the turn into run 2 of ring 49, the middle of a
   // column run, the middle of the sweep, the last cell.
   for (const int stopAt : {0, 1, 3, 4, 5, 12, 2000, 5000, kInnerCellCount - 1}) {
-    AutomatonState fast = seeded;
-    EXPECT_THROW(runSweep(fast,
-                          [stopAt](int place) {
-                            if (place == stopAt) {
-                              throw Stop{};
-                            }
-                          }),
+    Automaton fast = seeded;
+    EXPECT_THROW(sweepGrid(fast,
+                           [stopAt](int place) {
+                             if (place == stopAt) {
+                               throw Stop{};
+                             }
+                           }),
                  Stop);
-    AutomatonState reference = seeded;
+    Automaton reference = seeded;
     int cells = 0;
     EXPECT_THROW(reference::referenceSweep(reference,
                                            [stopAt, &cells] {
@@ -143,12 +143,12 @@ struct RequestAfterCell {
 
 TEST(SweepAgainstReference, ACheckWithDueIsCalledAtEachPlaceWhileDueAndTheSweepGoesOnOrStops) {
   std::mt19937 random(11);
-  AutomatonState seeded;
+  Automaton seeded;
   seeded.geval = 'e';
   seeded.table = tableOf(0x0E6);
   seeded.grid = randomGrid(random);
-  AutomatonState swept = seeded;
-  runSweep(swept);
+  Automaton swept = seeded;
+  sweepGrid(swept);
   // Requests in the first ring, in row and column runs of middle rings, near the end.
   for (int after : {1, 5, 13, 2000, 2050, 5000, kInnerCellCount - 60}) {
     // The first cell from there on that the sweep changes, so that due() sees when it is done.
@@ -160,9 +160,9 @@ TEST(SweepAgainstReference, ACheckWithDueIsCalledAtEachPlaceWhileDueAndTheSweepG
     // Long enough to go on across the end of a run.
     const int callsDue = 150;
     std::vector<int> places;
-    AutomatonState fast = seeded;
-    runSweep(fast,
-             RequestAfterCell{&fast.grid, cell, swept.grid.cells[cell], callsDue, false, &places});
+    Automaton fast = seeded;
+    sweepGrid(fast,
+              RequestAfterCell{&fast.grid, cell, swept.grid.cells[cell], callsDue, false, &places});
     std::vector<int> expected;
     for (int place = after + 1; place < std::min(after + 1 + callsDue, kInnerCellCount); ++place) {
       expected.push_back(place);
@@ -172,9 +172,9 @@ TEST(SweepAgainstReference, ACheckWithDueIsCalledAtEachPlaceWhileDueAndTheSweepG
 
     places.clear();
     fast = seeded;
-    EXPECT_ANY_THROW(runSweep(
+    EXPECT_ANY_THROW(sweepGrid(
         fast, RequestAfterCell{&fast.grid, cell, swept.grid.cells[cell], callsDue, true, &places}));
-    AutomatonState reference = seeded;
+    Automaton reference = seeded;
     int cells = 0;
     try {
       reference::referenceSweep(reference, [&] {

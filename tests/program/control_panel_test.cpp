@@ -46,10 +46,10 @@ class PanelConsole {
 };
 
 // A random change of the settings the panel shows, or none.
-void changeSetting(AutomatonState& state, std::mt19937& random) {
+void changeSetting(Automaton& state, std::mt19937& random) {
   switch (std::uniform_int_distribution<int>(0, 5)(random)) {
     case 0:
-      state.geval = kCaseLetters[std::uniform_int_distribution<int>(0, 7)(random)];
+      state.geval = kGevals[std::uniform_int_distribution<int>(0, 7)(random)];
       break;
     case 1:
       toggleEntry(state.table, std::uniform_int_distribution<int>(0, 8)(random));
@@ -66,7 +66,7 @@ TEST(PanelOnScreen, WritesOnlyChangesAndLeavesTheFullPanelsScreenAtEveryCheck) {
   PanelConsole full;
   PanelConsole changes;
   PanelOnScreen shown(changes.console().screen());
-  AutomatonState state;
+  Automaton state;
   setStartValues(state, 0.5f);
   std::mt19937 random(3);
   for (int pass = 0; pass < 120; ++pass) {
@@ -113,7 +113,7 @@ TEST(PanelOnScreen, ShowsEachStartvulAndEntryAsItsText) {
   };
   PanelConsole console;
   PanelOnScreen shown(console.console().screen());
-  AutomatonState state;
+  Automaton state;
   setStartValues(state, 0.5f);
   for (const auto& panel : panels) {
     SCOPED_TRACE(panel.startvul);

@@ -23,7 +23,7 @@ class GridScreens : public ::testing::Test {
   GridScreens() {
     console_->setGraphicsMode();
     layout_ = setGridWindow(*console_);
-    reference_.setWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
+    reference_.setWindow(kGridWindowLeft, kGridWindowTop, kGridWindowRight, kGridWindowBottom);
   }
 
   // Cells of every colour number and, now and then, any value: only the low four bits show.
@@ -119,8 +119,8 @@ TEST_F(GridScreens, ABreakAtAnyBoxLeavesTheBoxesDrawnSoFar) {
 // A grid that a few sweeps of a random rule move on from a random start, so that from one to
 // the next some boxes change and others do not.
 std::vector<CellGrid> sweptGrids(std::mt19937& random, int count) {
-  AutomatonState state;
-  state.geval = kCaseLetters[std::uniform_int_distribution<int>(0, 7)(random)];
+  Automaton state;
+  state.geval = kGevals[std::uniform_int_distribution<int>(0, 7)(random)];
   for (int k = 0; k < kStateCount; ++k) {
     state.table[k] = std::bernoulli_distribution(0.3)(random) ? stateColour[k] : 0.0f;
   }
@@ -130,7 +130,7 @@ std::vector<CellGrid> sweptGrids(std::mt19937& random, int count) {
   }
   std::vector<CellGrid> grids;
   for (int i = 0; i < count; ++i) {
-    runSweep(state);
+    sweepGrid(state);
     grids.push_back(state.grid);
   }
   return grids;
@@ -325,7 +325,7 @@ TEST_F(GridScreens, ABreakPendingInTheSecondBuildLeavesTheDrawingWhole) {
 TEST_F(GridScreens, AWindowWhoseBoxesDoNotShareEdgesIsRefused) {
   // Boxes of about 9 by 7 pixels, many of them partly or wholly off the screen.
   ASSERT_TRUE(console_->setWindow(20, 80, 90, 10));
-  const GridLayout other(console_->screen().window());
+  const GridLayout other(console_->screen().gridWindow());
   EXPECT_FALSE(other.sharesEdges());
   EXPECT_THROW(GridOnScreen(console_->screen(), other), std::invalid_argument);
 }

@@ -8,21 +8,21 @@
 namespace ruitvlk {
 namespace {
 
-AutomatonState startState(float startvul = 0.5f) {
-  AutomatonState state;
+Automaton startAutomaton(float startvul = 0.5f) {
+  Automaton state;
   setStartValues(state, startvul);
   return state;
 }
 
 TEST(KeyCommands, DigitsToggleTheirEntryAndLettersSetTheCase) {
-  AutomatonState state = startState();
+  Automaton state = startAutomaton();
   EXPECT_EQ(applyKeyCommand(state, "2"), KeyOutcome::None);
   EXPECT_EQ(state.table, (StateTable{0, 0, 0, 0, 0, 0, 9, 0, 0}));
   EXPECT_EQ(applyKeyCommand(state, "8"), KeyOutcome::None);
   EXPECT_EQ(state.table[8], 11.0f);
   EXPECT_EQ(applyKeyCommand(state, "2"), KeyOutcome::None);
   EXPECT_EQ(state.table[2], 3.0f);
-  for (char letter : kCaseLetters) {
+  for (char letter : kGevals) {
     EXPECT_EQ(applyKeyCommand(state, std::string(1, letter)), KeyOutcome::None);
     EXPECT_EQ(state.geval, letter);
   }
@@ -42,21 +42,21 @@ TEST(KeyCommands, OnlyExactWholeStringsAct) {
                                  std::string("\0H", 2),
                                  std::string("\0;", 2)};
   for (const std::string& key : ignored) {
-    AutomatonState state = startState();
-    const AutomatonState before = state;
+    Automaton state = startAutomaton();
+    const Automaton before = state;
     EXPECT_EQ(applyKeyCommand(state, key), KeyOutcome::None) << key;
     EXPECT_EQ(state.table, before.table);
     EXPECT_EQ(state.geval, before.geval);
     EXPECT_EQ(state.startvul, before.startvul);
   }
-  AutomatonState state = startState();
+  Automaton state = startAutomaton();
   EXPECT_EQ(applyKeyCommand(state, " "), KeyOutcome::End);
   EXPECT_EQ(applyKeyCommand(state, "p"), KeyOutcome::Pause);
   EXPECT_EQ(applyKeyCommand(state, "."), KeyOutcome::DrawAndRestart);
 }
 
 TEST(KeyCommands, FillStepsDriftInSinglePrecisionAndStopAtTheirLimits) {
-  AutomatonState state = startState(0.5f);
+  Automaton state = startAutomaton(0.5f);
   const float upward[] = {0.600000024f, 0.700000048f, 0.800000072f, 0.900000095f};
   for (float expected : upward) {
     EXPECT_EQ(applyKeyCommand(state, "+"), KeyOutcome::Restart);

@@ -11,7 +11,7 @@ std::int16_t sign(std::int16_t n) {
 
 }  // namespace
 
-void referenceUpdateCell(AutomatonState& state, int x, int y) {
+void referenceUpdateCell(Automaton& state, int x, int y) {
   const CellGrid& grid = state.grid;
   const auto b1 =
       static_cast<std::int16_t>(sign(grid.at(x - 1, y - 1)) + sign(grid.at(x - 1, y + 1)) +

@@ -9,18 +9,18 @@
 namespace ruitvlk::reference {
 
 // Applies the rule to inner cell (x, y) the plain way and writes its new value.
-void referenceUpdateCell(AutomatonState& state, int x, int y);
+void referenceUpdateCell(Automaton& state, int x, int y);
 
 // beforeCell() runs before each cell is updated, as the program's break check does.
 template <class BeforeCell>
-void referenceSweep(AutomatonState& state, BeforeCell&& beforeCell) {
+void referenceSweep(Automaton& state, BeforeCell&& beforeCell) {
   forEachCellInRingOrder([&](int x, int y) {
     beforeCell();
     referenceUpdateCell(state, x, y);
   });
 }
 
-inline void referenceSweep(AutomatonState& state) {
+inline void referenceSweep(Automaton& state) {
   referenceSweep(state, [] {});
 }
 

@@ -30,12 +30,12 @@ constexpr const char* kStart = "--clock 08:15:00.00 --keys '2:z 4:8' ";
 std::vector<Framebuffer> sampledScreens(long passes, long every) {
   auto options = ruitvlk::testing::headlessOptions("2:z 4:8", passes, 1, "08:15:00.00");
   std::vector<Framebuffer> screens;
-  ruitvlk::replay::runReplay(options, {.watcher = [&](long pass, const ruitvlk::AutomatonState&,
-                                                      const Framebuffer& screen) {
-                               if ((pass - 1) % every == 0) {
-                                 screens.push_back(screen);
-                               }
-                             }});
+  ruitvlk::replay::runReplay(
+      options, {.watcher = [&](long pass, const ruitvlk::Automaton&, const Framebuffer& screen) {
+        if ((pass - 1) % every == 0) {
+          screens.push_back(screen);
+        }
+      }});
   return screens;
 }
 

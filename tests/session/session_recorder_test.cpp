@@ -72,7 +72,7 @@ struct Scenario {
 };
 
 struct Recording {
-  AutomatonState state;
+  Automaton state;
   Framebuffer screen;
   EndReason end = EndReason::Script;
   long passes = 0;
@@ -265,7 +265,7 @@ TEST(SessionRecorder, AFailedWriteIsSaidOnceAndRemembered) {
   recorder->start(1, kClock, false);
   recorder->beforeKeyPoll(1);
   recorder->afterPass(1);
-  recorder->finish(EndReason::Space);
+  recorder->finish(EndReason::Quit);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "ruitvlk: cannot write the session to /dev/full: No space left on device; "
             "recording stops\n");

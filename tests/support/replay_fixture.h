@@ -59,8 +59,8 @@ inline ::testing::AssertionResult showsText(const Framebuffer& screen, int row, 
 // the strip around it where the border would be stays colour 0.
 inline ::testing::AssertionResult showsGrid(const Framebuffer& screen, const CellGrid& grid) {
   Screen mapping;
-  mapping.setWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
-  const WorldWindow& window = mapping.window();
+  mapping.setWindow(kGridWindowLeft, kGridWindowTop, kGridWindowRight, kGridWindowBottom);
+  const GridWindow& window = mapping.gridWindow();
   for (int y = 1; y <= 100; ++y) {
     for (int x = 1; x <= 100; ++x) {
       const int column = (window.pixelColumn(x) + window.pixelColumn(x + 1)) / 2;

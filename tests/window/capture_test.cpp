@@ -38,7 +38,7 @@ bool isScreenshotName(const std::string& name) {
 
 class RecordedWindow : public WindowSession, public ::testing::WithParamInterface<Program> {};
 
-// Case letters, digits, a "+" and a "." restart and a pause, with a screenshot while paused:
+// geval letters, digits, a "+" and a "." restart and a pause, with a screenshot while paused:
 // the recording replayed up to the pause pass gives the screenshot, pixel for pixel, and
 // replayed whole ends as the window run did.
 TEST_P(RecordedWindow, ReplaysToTheScreenshotOfThePauseAndToTheEnd) {

@@ -75,7 +75,7 @@ struct HeldHeadlessRun {
       }
     } taker(*this, screen);
     replay::RunExtras extras;
-    extras.watcher = [&screen](long, const AutomatonState&, const Framebuffer& shown) {
+    extras.watcher = [&screen](long, const Automaton&, const Framebuffer& shown) {
       screen = &shown;
     };
     extras.taker = &taker;

@@ -11,7 +11,7 @@ namespace ruitvlk::atlas {
 namespace {
 
 constexpr std::string_view kDescription =
-    "Runs all 4,096 rules (8 case letters x 512 table settings) headless from start-up, each\n"
+    "Runs all 4,096 rules (8 geval letters x 512 table settings) headless from start-up, each\n"
     "reached by its keys, and writes DIR/index.html (thumbnails, filters, replay commands),\n"
     "DIR/atlas.csv and DIR/thumbs/; --out DIR is required.\n"
     "Exit status: 0 when the atlas is written, 2 for a bad argument or directory, 130 when\n"

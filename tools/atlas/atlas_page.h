@@ -1,5 +1,5 @@
 // The atlas's page: one HTML file that works offline from the file system, with every rule's
-// thumbnail, filters by case letter and end, sorting, and a rule's details on a click.
+// thumbnail, filters by geval and end, sorting, and a rule's details on a click.
 #pragma once
 
 #include <string>

@@ -6,7 +6,7 @@ namespace {
 // The settings that the program starts with, taken from the program's own start values.
 const Rule& startRule() {
   static const Rule kRule = [] {
-    AutomatonState state;
+    Automaton state;
     setStartValues(state, 0.0f);
     Rule start{state.geval, 0};
     for (int k = 0; k < kStateCount; ++k) {
@@ -22,7 +22,7 @@ const Rule& startRule() {
 }  // namespace
 
 Rule ruleAt(int index) {
-  return {kCaseLetters[index / kTableSettings], static_cast<std::uint16_t>(index % kTableSettings)};
+  return {kGevals[index / kTableSettings], static_cast<std::uint16_t>(index % kTableSettings)};
 }
 
 std::string ruleName(const Rule& rule) {
@@ -34,7 +34,7 @@ std::string ruleName(const Rule& rule) {
 }
 
 std::optional<Rule> ruleNamed(std::string_view name) {
-  if (name.size() != 2 + kStateCount || !isCaseLetter(name[0]) || name[1] != '-') {
+  if (name.size() != 2 + kStateCount || !isGeval(name[0]) || name[1] != '-') {
     return std::nullopt;
   }
   Rule rule{name[0], 0};

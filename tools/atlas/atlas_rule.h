@@ -1,4 +1,4 @@
-// The rules of the atlas: a case letter and a setting of the nine table entries, 4,096 in all,
+// The rules of the atlas: a geval letter and a setting of the nine table entries, 4,096 in all,
 // with the keys that reach each from the program's start-up settings.
 #pragma once
 
@@ -14,7 +14,7 @@
 namespace ruitvlk::atlas {
 
 inline constexpr int kTableSettings = 1 << kStateCount;  // 512
-inline constexpr int kRuleCount = static_cast<int>(kCaseLetters.size()) * kTableSettings;
+inline constexpr int kRuleCount = static_cast<int>(kGevals.size()) * kTableSettings;
 
 struct Rule {
   char geval;
@@ -24,7 +24,7 @@ struct Rule {
   friend bool operator==(const Rule&, const Rule&) = default;
 };
 
-// Rule number i (0 <= i < kRuleCount): the case letters in the program's order, and within
+// Rule number i (0 <= i < kRuleCount): the geval letters in the program's order, and within
 // each letter the table settings by their bits.
 Rule ruleAt(int index);
 
@@ -39,7 +39,7 @@ std::optional<Rule> ruleNamed(std::string_view name);
 std::string onEntryDigits(const Rule& rule);
 
 // The keys that lead from the start-up settings (case "a", entries 2 and 6 On) to the rule:
-// its case letter unless it is "a", then the digit of every entry that differs, lowest first.
+// its geval letter unless it is "a", then the digit of every entry that differs, lowest first.
 std::vector<KeyValue> keysFromStartUp(const Rule& rule);
 
 // The keys typed one per display pass from pass 1, as a replay key script: "1:e 2:0 3:3".

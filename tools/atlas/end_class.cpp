@@ -27,7 +27,7 @@ std::string_view className(EndClass endClass) {
   return "active";
 }
 
-RecentGrids::RecentGrids() : ring_(kPeriodWindow) {}
+RecentGrids::RecentGrids() : ring_(kPeriodSweeps) {}
 
 RecentGrids::Cells RecentGrids::compact(const CellGrid& grid) {
   Cells cells{};
@@ -38,15 +38,15 @@ RecentGrids::Cells RecentGrids::compact(const CellGrid& grid) {
 }
 
 void RecentGrids::add(const CellGrid& grid) {
-  newest_ = (newest_ + 1) % kPeriodWindow;
+  newest_ = (newest_ + 1) % kPeriodSweeps;
   ring_[newest_] = compact(grid);
-  if (count_ < kPeriodWindow) {
+  if (count_ < kPeriodSweeps) {
     ++count_;
   }
 }
 
 const RecentGrids::Cells& RecentGrids::ago(int ago) const {
-  return ring_[(newest_ - (ago - 1) + kPeriodWindow) % kPeriodWindow];
+  return ring_[(newest_ - (ago - 1) + kPeriodSweeps) % kPeriodSweeps];
 }
 
 EndSummary summariseEnd(const CellGrid& last, const RecentGrids& before) {

@@ -12,7 +12,7 @@
 namespace ruitvlk::atlas {
 
 // How far back a repeated grid is looked for.
-inline constexpr int kPeriodWindow = 64;
+inline constexpr int kPeriodSweeps = 64;
 
 enum class EndClass {
   DiesOut,  // only the border is live

@@ -21,7 +21,7 @@ class EndWatcher {
         lastPass_(lastPass),
         stop_(stop) {}
 
-  void operator()(long pass, const AutomatonState& state, const Framebuffer& /*screen*/) {
+  void operator()(long pass, const Automaton& state, const Framebuffer& /*screen*/) {
     if (stop_.load(std::memory_order_relaxed)) {
       throw ProgramEnd{EndReason::Break};
     }
@@ -75,7 +75,7 @@ RuleRun runRule(const Rule& rule, const AtlasSettings& settings, RuleScratch& sc
   // grids from pass m on are the rule's own.
   const long keyCount = static_cast<long>(keysFromStartUp(rule).size());
   const long lastPass = options.passes;
-  const long firstKept = std::max(lastPass - kPeriodWindow, std::max(keyCount, 1L));
+  const long firstKept = std::max(lastPass - kPeriodSweeps, std::max(keyCount, 1L));
   scratch.recent.clear();
   scratch.series.start(settings.sweeps, std::move(sink));
   EndWatcher watcher(scratch, firstKept, lastPass, stop);

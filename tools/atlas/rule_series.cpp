@@ -113,12 +113,12 @@ void RuleSeries::add(const CellGrid& grid) {
   if (counts.live > 0) {
     lastLive_ = number;
   }
-  for (int lag = 1; lag <= kPeriodWindow && lag <= number; ++lag) {
-    if (hashes_[(number - lag) % kPeriodWindow] != counts.hash) {
+  for (int lag = 1; lag <= kPeriodSweeps && lag <= number; ++lag) {
+    if (hashes_[(number - lag) % kPeriodSweeps] != counts.hash) {
       lastDiffering_[lag] = number;
     }
   }
-  hashes_[number % kPeriodWindow] = counts.hash;
+  hashes_[number % kPeriodSweeps] = counts.hash;
   if (number == 0) {
     return;
   }

@@ -64,8 +64,8 @@ class RuleSeries {
   long pendingFirst_ = 1;
   // The hashes of the latest grids, and for each lag 1..64 the last grid number t whose grid
   // differed from grid t - lag (-1: none did).
-  std::array<std::uint64_t, kPeriodWindow> hashes_{};
-  std::array<long, kPeriodWindow + 1> lastDiffering_{};
+  std::array<std::uint64_t, kPeriodSweeps> hashes_{};
+  std::array<long, kPeriodSweeps + 1> lastDiffering_{};
   long lastLive_ = -1;  // the last grid number with a live inner cell
   // The running sums of the curves' points.
   std::array<double, kCurvePoints> liveSums_{};

@@ -15,7 +15,7 @@ namespace ruitvlk::replay {
 
 namespace {
 
-constexpr std::string_view kCaseLetters = "azertyui";
+constexpr std::string_view kGevals = "azertyui";
 constexpr int kColumns = 4;
 constexpr int kRows = 2;
 constexpr int kCellPixels = 4;
@@ -59,12 +59,12 @@ void drawTile(Sheet& sheet, int left, int top, const ReplayResult& result) {
 
 }  // namespace
 
-std::optional<std::string> writeCaseSheet(const ReplayOptions& options, const std::string& path,
-                                          const std::atomic<bool>& stop) {
+std::optional<std::string> writeGevalSheet(const ReplayOptions& options, const std::string& path,
+                                           const std::atomic<bool>& stop) {
   Sheet sheet(static_cast<std::size_t>(kSheetWidth) * kSheetHeight, kGapColour);
-  for (std::size_t i = 0; i < kCaseLetters.size(); ++i) {
+  for (std::size_t i = 0; i < kGevals.size(); ++i) {
     ReplayOptions run = options;
-    run.keys.insert(run.keys.begin(), ScriptedKey{1, keyEvent(std::string(1, kCaseLetters[i]))});
+    run.keys.insert(run.keys.begin(), ScriptedKey{1, keyEvent(std::string(1, kGevals[i]))});
     RunExtras extras;
     extras.stop = &stop;
     const ReplayResult result = runReplay(run, extras);

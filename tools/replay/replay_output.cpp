@@ -122,7 +122,7 @@ std::optional<std::string> writeOutputs(const ReplayOptions& options, const Repl
     error = writeTextFile(stage(options.statePath), stateJson(result));
   }
   if (!error && !options.casesPath.empty()) {
-    error = writeCaseSheet(options, stage(options.casesPath), stop);
+    error = writeGevalSheet(options, stage(options.casesPath), stop);
   }
   if (stop.load()) {
     // A stop that came while the files were written still leaves nothing behind.

@@ -58,7 +58,7 @@ KeyPollWatcher RunAnimations::watcher() {
   if (files_.empty()) {
     return {};
   }
-  return [this](long pass, const AutomatonState&, const Framebuffer& screen) {
+  return [this](long pass, const Automaton&, const Framebuffer& screen) {
     if (!sampling_.takes(pass) || !error_.empty()) {
       return;
     }

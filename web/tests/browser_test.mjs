@@ -18,7 +18,7 @@ const options = parseArguments(process.argv.slice(2));
 
 // Each case: the URL's parameters and the same options for the replay tool.
 const kFixedRuns = [
-  ["first build, a digit and a case letter", { clock: "12:00:00.00", keys: "1:2 3:e", passes: "200" }],
+  ["first build, a digit and a geval letter", { clock: "12:00:00.00", keys: "1:2 3:e", passes: "200" }],
   ["second build from a tick count", { build: "2", ticks: "654321", keys: "2:z 4:5", passes: "150" }],
   ["restarts by + . and -", { clock: "07:30:15.25", keys: "2:+ 4:. 6:- 9:8", passes: "40" }],
   ["second build, a pause and what ends it", { build: "2", clock: "23:59:59.99", keys: "3:p 3:q 5:r", passes: "30" }],
@@ -53,7 +53,7 @@ async function fixedCases(browser, url) {
 }
 
 // Text rows of the panel: the case line, and the state line of entry 2.
-const kCaseRow = 6;
+const kGevalRow = 6;
 const kEntryTwoRow = 16;
 // Where the replay's first-build break writes "*Break*": the line after the panel.
 const kBreakRow = 28;
@@ -106,7 +106,7 @@ async function liveCases(browser, url) {
   const afterTwo = nativeRun(options.replay, [...start, "--keys", "1:2"]).screen;
   const afterE = nativeRun(options.replay,
     ["--clock", "12:00:00.00", "--passes", "3", "--keys", "1:2 2:e"]).screen;
-  check(!sameCells(afterE, before, kCaseRow, 1, 13), "the replay's case line did not change");
+  check(!sameCells(afterE, before, kGevalRow, 1, 13), "the replay's case line did not change");
   const withBreak = nativeRun(options.replay, [...start, "--keys", "1:break"]).screen;
   const breakCells = textCells(withBreak, kBreakRow, 1, 7).map(ink);
   check(breakCells.every((cell) => cell.some((c) => c !== 0)), "no *Break* in the replay's screen");
@@ -141,12 +141,12 @@ async function liveCases(browser, url) {
     ['"2" turns entry 2 Off, "e" changes the case line', async () => {
       const page = await openPage(browser, url, "?build=1");
       await waitForCanvas(page, (c) => sameCells(c, before, kEntryTwoRow, 1, 8) &&
-        sameCells(c, before, kCaseRow, 1, 13), "the start-up panel");
+        sameCells(c, before, kGevalRow, 1, 13), "the start-up panel");
       await pressTaken(page, () => typeOnCanvas(page, "2"));
       await waitForCanvas(page, (c) => sameCells(c, afterTwo, kEntryTwoRow, 1, 8), "entry 2 Off");
-      check(sameCells(await canvasColours(page), before, kCaseRow, 1, 13), "the case changed early");
+      check(sameCells(await canvasColours(page), before, kGevalRow, 1, 13), "the case changed early");
       await pressTaken(page, () => typeOnCanvas(page, "e"));
-      await waitForCanvas(page, (c) => sameCells(c, afterE, kCaseRow, 1, 13) &&
+      await waitForCanvas(page, (c) => sameCells(c, afterE, kGevalRow, 1, 13) &&
         sameCells(c, afterE, kEntryTwoRow, 1, 8), "case e");
       await page.close();
     }],
