@@ -3,8 +3,10 @@
 // recorded session into one that replays the branched run exactly; and --resume.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include "tests/window/window_files.h"
 #include "tests/window/window_session.h"
@@ -87,11 +89,14 @@ TEST_P(TimeKeysWindow, AHeldPassIsTheReplaysAndABranchFromItReplaysExactly) {
   type("F5");
   const std::optional<Held> live = waitForHeld([](const Held& h) { return h.pass == h.of; });
   ASSERT_TRUE(live);
-  // Back 1 + 1 + 100, forward 1: 101 passes back, or to the first pass.
-  for (const char* key : {"Left", "Left", "Prior", "Right"}) {
+  // Back 1 + 1 + 100, forward 1. Each step stops at the first pass, so on a slow machine with
+  // a short run the forward step leaves it at pass 2, not at the first.
+  long back = live->of;
+  for (const auto& [key, step] : {std::pair{"Left", -1L}, std::pair{"Left", -1L},
+                                  std::pair{"Prior", -100L}, std::pair{"Right", 1L}}) {
     type(key);
+    back = std::clamp(back + step, 1L, live->of);
   }
-  const long back = std::max(1L, live->of - 101);
   const std::optional<Held> held = waitForHeld([&](const Held& h) { return h.pass == back; });
   ASSERT_TRUE(held);
   EXPECT_EQ(held->of, live->of) << "the run went on while held";
