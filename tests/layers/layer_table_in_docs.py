@@ -19,9 +19,9 @@ NOTHING = "the standard library only"
 
 
 def load_layers(root: pathlib.Path):
-    spec = importlib.util.spec_from_file_location("check_layers", root / "scripts/check_layers.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("check_layers", root / "scripts/check_layers.py")
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

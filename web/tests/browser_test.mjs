@@ -10,8 +10,8 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import {
   animationFrames, answerPrompt, canvasColours, check, downloaded, holdsOnCanvas, kDeadline,
-  nativeRun, openPage, parseArguments, pressPause, pressTaken, runCases, sameBytes, sha256,
-  shownPass, startBrowser, startServer, textCells, waitForCanvas, waitForEnd, waitForNewRun,
+  nativeRun, openPage, parseArguments, pressPause, pressTaken, runGroup, sameBytes, sha256,
+  shownPass, textCells, waitForCanvas, waitForEnd, waitForNewRun,
 } from "./harness.mjs";
 
 const options = parseArguments(process.argv.slice(2));
@@ -297,20 +297,8 @@ async function refusalCases(browser, url) {
   ];
 }
 
-const server = await startServer(options.page);
-const { browser, stop } = await startBrowser();
-let ok = false;
-try {
-  const groups = {
-    fixed: () => fixedCases(browser, server.url),
-    live: () => liveCases(browser, server.url),
-    refusal: () => refusalCases(browser, server.url),
-  };
-  const group = groups[options.group];
-  if (!group) throw new Error(`unknown group '${options.group}'`);
-  ok = await runCases(await group());
-} finally {
-  await stop();
-  server.stop();
-}
-process.exit(ok ? 0 : 1);
+await runGroup(options.page, options.group, {
+  fixed: fixedCases,
+  live: liveCases,
+  refusal: refusalCases,
+});

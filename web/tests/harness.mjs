@@ -369,3 +369,20 @@ export async function runCases(cases) {
 export function check(condition, message) {
   if (!condition) throw new Error(message);
 }
+
+// Runs the cases of the group that `--group` names, each made by `groups[name](browser, url)`,
+// against the page in `directory` served as the tests serve it; exits with their outcome.
+export async function runGroup(directory, name, groups) {
+  const server = await startServer(directory);
+  const { browser, stop } = await startBrowser();
+  let ok = false;
+  try {
+    const group = groups[name];
+    if (!group) throw new Error(`unknown group '${name}'`);
+    ok = await runCases(await group(browser, server.url));
+  } finally {
+    await stop();
+    server.stop();
+  }
+  process.exit(ok ? 0 : 1);
+}

@@ -18,8 +18,8 @@ import { fileURLToPath } from "node:url";
 import { gunzipSync } from "node:zlib";
 import {
   allowDownloads, animationFrames, answerPrompt, canvasColours, check, downloaded, kDeadline,
-  nativeRun, openPage, parseArguments, pressPause, pressTaken, runCases, sameBytes, sha256, sleep,
-  startBrowser, startServer, waitForCanvas, waitForEnd, waitForNewRun,
+  nativeRun, openPage, parseArguments, pressPause, pressTaken, runGroup, sameBytes, sha256, sleep,
+  startServer, waitForCanvas, waitForEnd, waitForNewRun,
 } from "./harness.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -436,22 +436,10 @@ async function layoutCases(browser, url) {
   ];
 }
 
-const server = await startServer(options.page);
-const { browser, stop } = await startBrowser();
-let ok = false;
-try {
-  const groups = {
-    hosts: () => hostCases(browser),
-    touch: () => touchCases(browser, server.url),
-    keep: () => keepCases(browser, server.url),
-    access: () => accessCases(browser, server.url),
-    layout: () => layoutCases(browser, server.url),
-  };
-  const group = groups[options.group];
-  if (!group) throw new Error(`unknown group '${options.group}'`);
-  ok = await runCases(await group());
-} finally {
-  await stop();
-  server.stop();
-}
-process.exit(ok ? 0 : 1);
+await runGroup(options.page, options.group, {
+  hosts: hostCases,
+  touch: touchCases,
+  keep: keepCases,
+  access: accessCases,
+  layout: layoutCases,
+});
