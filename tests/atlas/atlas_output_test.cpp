@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "runs/rule_name.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_text.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/temp_directory.h"
-#include "tools/atlas/atlas_rule.h"
 
 namespace {
 
@@ -72,10 +72,10 @@ TEST(AtlasOutput, TheTableHasOneConsistentRowPerRuleInRuleOrder) {
   std::map<std::string, int> classes;
   for (std::size_t index = 0; index < rows.size(); ++index) {
     const Row& row = rows[index];
-    const ruitvlk::atlas::Rule rule = ruitvlk::atlas::ruleAt(static_cast<int>(index));
-    ASSERT_EQ(row["rule"], ruitvlk::atlas::ruleName(rule));
+    const ruitvlk::Rule rule = ruitvlk::ruleAt(static_cast<int>(index));
+    ASSERT_EQ(row["rule"], ruitvlk::ruleName(rule));
     EXPECT_EQ(row["case"], std::string(1, rule.geval));
-    EXPECT_EQ(row["on_entries"], ruitvlk::atlas::onEntryDigits(rule));
+    EXPECT_EQ(row["on_entries"], ruitvlk::onEntryDigits(rule));
     EXPECT_TRUE(fs::exists(kAtlas / "thumbs" / (row["rule"] + ".png"))) << row["rule"];
     const int period = std::stoi(row["period"]);
     const double changed = std::stod(row["changed_share"]);

@@ -1,11 +1,10 @@
 // The rules of the atlas: their numbering and names, the keys that reach them, and the replay
 // command that runs them.
-#include "tools/atlas/atlas_rule.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "runs/rule_name.h"
 #include "tools/atlas/rule_run.h"
 
 namespace ruitvlk::atlas {

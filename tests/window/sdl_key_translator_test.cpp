@@ -14,6 +14,17 @@ class CountingWindow final : public WindowControl {
   void toggleFullscreen() override { ++toggles; }
   void redraw() override { ++redraws; }
   void saveScreenshot() override { ++screenshots; }
+  void toggleHelp() override {
+    helpShown = !helpShown;
+    ++helpToggles;
+  }
+  bool closeHelp() override {
+    const bool was = helpShown;
+    helpShown = false;
+    return was;
+  }
+  bool helpShown = false;
+  int helpToggles = 0;
   int screenshots = 0;
   int toggles = 0;
   int redraws = 0;

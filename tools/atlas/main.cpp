@@ -15,6 +15,7 @@
 namespace {
 
 using namespace ruitvlk::atlas;
+using ruitvlk::kRuleCount;
 using ruitvlk::StopSignals;
 
 // The progress line on standard error, rewritten in place; only on a terminal.

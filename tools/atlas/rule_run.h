@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/atlas/atlas_rule.h"
+#include "runs/rule_name.h"
 #include "tools/atlas/end_class.h"
 #include "tools/atlas/rule_series.h"
 
