@@ -13,7 +13,7 @@ constexpr std::array kLines{
     HelpLine{"", "The program"},
     HelpLine{"0 - 8", "switch a table entry On or Off"},
     HelpLine{"a z e r t y u i", "choose the case"},
-    HelpLine{"+ -", "start again with a fill fraction 0.1 higher or lower"},
+    HelpLine{"+ -", "start again, fill fraction 0.1 higher or lower"},
     HelpLine{".", "start again with a random fill fraction"},
     HelpLine{"p", "pause; any key goes on"},
     HelpLine{"space", "end the program"},

@@ -83,8 +83,8 @@ std::filesystem::path picturesFolder(const FolderLookup& lookup) {
     const std::optional<std::filesystem::path> named =
         userDirsValue(fileText(config / "user-dirs.dirs"), "XDG_PICTURES_DIR", lookup.home);
     // A folder set to $HOME itself is the way user-dirs switches it off.
-    if (named && isDirectory(*named) &&
-        named->lexically_normal() != std::filesystem::path(lookup.home).lexically_normal()) {
+    std::error_code error;
+    if (named && isDirectory(*named) && !std::filesystem::equivalent(*named, lookup.home, error)) {
       return std::filesystem::absolute(*named).lexically_normal();
     }
     const std::filesystem::path pictures = std::filesystem::path(lookup.home) / "Pictures";

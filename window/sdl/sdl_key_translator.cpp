@@ -161,7 +161,7 @@ void SdlKeyTranslator::keyDown(const SDL_KeyboardEvent& key, std::deque<KeyEvent
     return;
   }
   // F1 is not one of the program's keys; Esc reaches the program unless it closes the help.
-  if (key.keysym.sym == SDLK_F1 && (key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) == 0) {
+  if (key.keysym.sym == SDLK_F1) {
     if (!key.repeat) {
       window_.toggleHelp();
     }
