@@ -276,16 +276,14 @@ int runWindowProgram(int argc, char** argv, int buildNumber) {
                                    : options.captureDirectory,
                                build.programName);
   std::string error;
-  const std::unique_ptr<SdlDisplay> display = SdlDisplay::open(build.programName, error);
+  const std::unique_ptr<SdlDisplay> display =
+      SdlDisplay::open(build.programName, error, options.fullscreen);
   if (!display) {
     std::fprintf(stderr, "%s: %s; use ruitvlk-replay to run without one\n", build.programName,
                  error.c_str());
     return 1;
   }
   display->setScreenshotWriter(&screenshots);
-  if (options.fullscreen) {
-    display->startFullscreen();
-  }
   BreakRequest breakRequest;
   QuitRequest quitRequest;
   const SignalHandlers signalHandlers(breakRequest, quitRequest);

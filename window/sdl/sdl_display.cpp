@@ -85,7 +85,8 @@ int initialScale() {
 
 }  // namespace
 
-std::unique_ptr<SdlDisplay> SdlDisplay::open(const char* programName, std::string& error) {
+std::unique_ptr<SdlDisplay> SdlDisplay::open(const char* programName, std::string& error,
+                                             bool fullscreen) {
   const std::string drivers = displayDrivers();
   if (drivers.empty()) {
     error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are unset or empty)";
@@ -112,7 +113,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const char* programName, std::strin
     error = sdlFailure("cannot open a window: SDL_RegisterEvents failed");
     return nullptr;
   }
-  if (!display->createWindow(error)) {
+  if (!display->createWindow(fullscreen, error)) {
     return nullptr;
   }
   setIcon(display->window_);
@@ -133,11 +134,14 @@ SdlDisplay::~SdlDisplay() {
   SDL_Quit();
 }
 
-bool SdlDisplay::createWindow(std::string& error) {
+bool SdlDisplay::createWindow(bool fullscreen, std::string& error) {
   const int scale = initialScale();
+  // Full screen from the start is a state of the new window, which the window manager finds on
+  // it when it maps it, not a change it is asked for afterwards.
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth * scale, kScreenHeight * scale,
-                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                 (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window_ == nullptr) {
     error = sdlFailure("cannot open a window: SDL_CreateWindow failed");
     return false;
@@ -246,9 +250,6 @@ bool SdlDisplay::serveRequests() {
   if (show) {
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
-    if (std::exchange(fullscreenAtShow_, false)) {
-      toggleFullscreen();
-    }
   }
   if (const std::optional<FrameHandoff::Work> work = handoff_.take()) {
     const Clock::time_point start = Clock::now();

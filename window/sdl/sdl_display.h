@@ -38,7 +38,9 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   // Starts SDL video and prepares the (still hidden) window, so that every failure shows
   // before the program starts. On failure returns null and sets `error` to one line naming
   // the cause. A lost X connection ends the process with a line that names `programName`.
-  static std::unique_ptr<SdlDisplay> open(const char* programName, std::string& error);
+  // With `fullscreen` the window opens full screen.
+  static std::unique_ptr<SdlDisplay> open(const char* programName, std::string& error,
+                                          bool fullscreen = false);
   ~SdlDisplay() override;
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;
@@ -71,8 +73,6 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   // the screenshot keys do nothing.
   // The title says where each one went, for a few seconds.
   void setScreenshotWriter(ScreenshotWriter* screenshots);
-  // Before runCycle: the window opens full screen.
-  void startFullscreen() { fullscreenAtShow_ = true; }
   // The cycle's thread (or before runCycle): the cycle is held to at most this many passes a
   // second, by a sleep before each pass is offered; flat out again when nothing. This is the
   // one place that paces a window run, the time keys' pace included. Where the rate is no
@@ -96,7 +96,7 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   explicit SdlDisplay(const char* programName);
   // Creates the window and checks that its pixels can be drawn; false (with `error` set) on
   // failure.
-  bool createWindow(std::string& error);
+  bool createWindow(bool fullscreen, std::string& error);
   // Any thread: makes the window's thread look at the handoff and the requests now.
   void wake();
   // The window's thread: one event from SDL's queue; the keys it gives go to `out`.
@@ -140,7 +140,6 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   // The window's thread's own.
   ScreenshotWriter* screenshots_ = nullptr;
   std::unique_ptr<Framebuffer> screenshot_ = std::make_unique<Framebuffer>();
-  bool fullscreenAtShow_ = false;
   TitleState title_;
   std::string shownTitle_;
   // When the screenshot notice leaves the title.
