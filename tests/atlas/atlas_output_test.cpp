@@ -98,6 +98,7 @@ TEST(AtlasOutput, TheTableHasOneConsistentRowPerRuleInRuleOrder) {
     EXPECT_EQ(live == 0.0, std::stoi(row["colours"]) == 0) << row["rule"];
     EXPECT_EQ(row["replay_command"].rfind("ruitvlk-replay --build 1 --clock 12:00:00.00 ", 0), 0u);
     EXPECT_NE(row["replay_command"].find(" --passes 101 "), std::string::npos);
+    EXPECT_EQ(row["window_command"], "ruitvlk --rule " + row["rule"] + " --clock 12:00:00.00");
   }
   // Every class occurs in a real atlas.
   EXPECT_EQ(classes.size(), 4u);
@@ -151,7 +152,7 @@ TEST(AtlasOutput, ThePagesDataSaysWhatTheTableSays) {
     ASSERT_LT(index, rows.size());
     const Row& row = rows[index++];
     const std::vector<std::string> values = pageValues(line);
-    ASSERT_EQ(values.size(), 11u) << line;
+    ASSERT_EQ(values.size(), 12u) << line;
     EXPECT_EQ(values[0], row["rule"]);
     EXPECT_EQ(values[1], row["class"]) << row["rule"];
     EXPECT_EQ(values[2], row["period"]) << row["rule"];
@@ -168,6 +169,7 @@ TEST(AtlasOutput, ThePagesDataSaysWhatTheTableSays) {
     // Both curves: base64 of one point per sweep, as the run has fewer than 200 sweeps.
     EXPECT_EQ(values[9].size(), 136u) << row["rule"];
     EXPECT_EQ(values[10].size(), 136u) << row["rule"];
+    EXPECT_EQ(values[11], row["window_command"]) << row["rule"];
   }
   EXPECT_EQ(line, "]};");
   EXPECT_EQ(index, rows.size());
