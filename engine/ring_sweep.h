@@ -47,15 +47,18 @@ void sweepWithChecks(int length, int place, BeforeCell& beforeCell, SweepFrom sw
 template <int kDx, class BeforeCell>
 int sweepRowCells(std::int16_t* cells, const RowKeys& keys, const SweepLookup& lookup,
                   const RingRun& run, int from, const BeforeCell beforeCell) {
-  int x = run.x + kDx * from;
+  // The loop ends on the cell past the run rather than on a count of cells left, which the
+  // compilers kept beside the cell's place and worked out again every cell.
+  const int start = run.x;
+  const int end = run.x + kDx * run.length;
+  int x = start + kDx * from;
   std::uint64_t step = SweepLookup::stepBehind(cells[x - kDx] > 0);
-  int n = run.length - from;
   do {
     step = lookup.step(keys[x], step);
     cells[x] = SweepLookup::value(step);
     x += kDx;
-  } while (--n > 0 && !checkDue(beforeCell));
-  return run.length - n;
+  } while (x != end && !checkDue(beforeCell));
+  return kDx * (x - start);
 }
 
 // A run along a row: its keys are worked out for the whole run first, eight cells at a time.
