@@ -49,16 +49,16 @@ int sweepRowCells(std::int16_t* cells, const RowKeys& keys, const SweepLookup& l
                   const RingRun& run, int from, const BeforeCell beforeCell) {
   // The loop ends on the cell past the run rather than on a count of cells left, which the
   // compilers kept beside the cell's place and worked out again every cell.
-  const int start = run.x;
-  const int end = run.x + kDx * run.length;
-  int x = start + kDx * from;
+  const std::ptrdiff_t first = run.x;
+  const std::ptrdiff_t end = first + kDx * run.length;
+  std::ptrdiff_t x = first + kDx * from;
   std::uint64_t step = SweepLookup::stepBehind(cells[x - kDx] > 0);
   do {
     step = lookup.step(keys[x], step);
     cells[x] = SweepLookup::value(step);
     x += kDx;
   } while (x != end && !checkDue(beforeCell));
-  return kDx * (x - start);
+  return static_cast<int>(kDx * (x - first));
 }
 
 // A run along a row: its keys are worked out for the whole run first, eight cells at a time.
