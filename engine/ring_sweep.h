@@ -78,8 +78,9 @@ void sweepRowRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, cons
 }
 
 // Cells from, from + 1, ... of a column run in direction kDy, as sweepRowCells does them. The
-// counts of the two neighbouring columns slide along with the run.
-template <int kDy, bool kOddColumn, class BeforeCell>
+// counts of the two neighbouring columns slide along with the run. kOddHere is the odd key
+// offset of the first cell, kOddNext that of the one after it.
+template <int kDy, unsigned kOddHere, unsigned kOddNext, class BeforeCell>
 int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLookup& lookup,
                      const RingRun& run, int from, const BeforeCell beforeCell) {
   constexpr int kStep = kDy * kGridSize;
@@ -93,10 +94,8 @@ int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLooku
     return unsigned{alive[at - kInner]} + (cell[at + kInner] > 0 ? 1u : 0u);
   };
   // x * y is odd where both are; along a column y alternates, so the loop does two cells a
-  // turn, each with its own parity (which also leaves the sliding counts in place).
-  constexpr unsigned kOddToggle = kOddColumn ? SweepLookup::kOddKey : 0;
-  const unsigned oddHere = (y & 1) != 0 ? kOddToggle : 0;
-  const unsigned oddNext = oddHere ^ kOddToggle;
+  // turn, each with its own parity (which also leaves the sliding counts in place). Both
+  // parities are constants, which the table reads take into their fixed offset.
   unsigned sidesBehind = sides(-kStep);
   unsigned sidesHere = sides(0);
   std::uint64_t step = SweepLookup::stepBehind(cell[-kStep] > 0);
@@ -113,11 +112,11 @@ int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLooku
   };
   int n = run.length - from;
   for (;;) {
-    sweepCell(oddHere);
+    sweepCell(kOddHere);
     if (--n == 0 || checkDue(beforeCell)) {
       break;
     }
-    sweepCell(oddNext);
+    sweepCell(kOddNext);
     if (--n == 0 || checkDue(beforeCell)) {
       break;
     }
@@ -125,15 +124,20 @@ int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLooku
   return run.length - n;
 }
 
-// A run along a column; whether its x is odd is a constant of the loop too.
+// A run along a column; the parities of its cells are constants of the loop too: none is odd
+// at an even x, and at an odd x every other one, from the first cell on where its y is odd.
 template <int kDy, class BeforeCell>
 void sweepColumnRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, const RingRun& run,
                     int place, BeforeCell& beforeCell) {
+  constexpr unsigned kOdd = SweepLookup::kOddKey;
+  std::int16_t* cells = grid.cells.data();
   sweepWithChecks(run.length, place, beforeCell, [&](int from) {
-    return (run.x & 1) != 0
-               ? sweepColumnCells<kDy, true>(grid.cells.data(), live, lookup, run, from, beforeCell)
-               : sweepColumnCells<kDy, false>(grid.cells.data(), live, lookup, run, from,
-                                              beforeCell);
+    if ((run.x & 1) == 0) {
+      return sweepColumnCells<kDy, 0, 0>(cells, live, lookup, run, from, beforeCell);
+    }
+    return ((run.y + kDy * from) & 1) != 0
+               ? sweepColumnCells<kDy, kOdd, 0>(cells, live, lookup, run, from, beforeCell)
+               : sweepColumnCells<kDy, 0, kOdd>(cells, live, lookup, run, from, beforeCell);
   });
   const int last = CellGrid::index(run.x, run.y + kDy * (run.length - 1));
   live[last] = grid.cells[last] > 0 ? 1 : 0;
