@@ -117,6 +117,7 @@ TEST(UserDirs, TakesOnlyAQuotedValueUnderHomeOrAbsolute) {
       {"XDG_PICTURES_DIR=\"`touch x`\"\n", std::nullopt},
       {"XDG_PICTURES_DIR=\"$HOMEWARD/x\"\n", std::nullopt},
       {"XDG_PICTURES_DIR=\"/a/$USER\"\n", std::nullopt},
+      {"XDG_PICTURES_DIR=\"$HOME/$USER\"\n", std::nullopt},
       {"XDG_PICTURES_DIR=\"relative/dir\"\n", std::nullopt},
       {"XDG_PICTURES_DIR=\"$HOME/a\" \"b\"\n", std::nullopt},
       {"", std::nullopt},
