@@ -1,7 +1,7 @@
 // The hold over a headless run, its time keys scripted: holding, stepping and running one
 // more pass leave the run as it is without them, the passes shown while held are the straight
 // runs', and a branch hands out the held pass's point.
-#include "window/held_run.h"
+#include "runs/held_run.h"
 
 #include <gtest/gtest.h>
 
