@@ -71,7 +71,11 @@ bool HeldRun::act(TimeKey key, const Framebuffer& live, bool inPause) {
       break;
     case TimeKey::Branch:
       if (*held_ < liveEnd) {
-        throw BranchRequest{parts_.timeline.branchAt(*held_)};
+        // The run goes on from the held pass: no longer held.
+        BranchRequest branch{parts_.timeline.branchAt(*held_)};
+        held_.reset();
+        updateTitle();
+        throw branch;
       }
       return false;
     case TimeKey::Slower:

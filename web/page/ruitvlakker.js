@@ -326,22 +326,22 @@
     }
     const timeAction = (label, name, key, words) => ({
       label,
-      name: `${words} (${key})`,
+      name: `${label}: ${words} (${key})`,
       run: () => (timeKey(name), backToScreen()),
     });
     const timeGroup = {
       title: "Time",
       actions: [
-        timeAction("Hold", "hold", "F5", "Hold or resume the run"),
-        timeAction("|◀", "first", "Home", "Held: the first pass"),
-        timeAction("−10000", "back10000", "Ctrl+PageUp", "Held: 10,000 passes back"),
-        timeAction("−100", "back100", "PageUp", "Held: 100 passes back"),
-        timeAction("−1", "back", "Left", "Held: one pass back"),
-        timeAction("+1", "forward", "Right", "Held: one pass on; at the live end, one more pass"),
-        timeAction("+100", "forward100", "PageDown", "Held: 100 passes on"),
-        timeAction("+10000", "forward10000", "Ctrl+PageDown", "Held: 10,000 passes on"),
-        timeAction("▶|", "live", "End", "Held: the live end"),
-        timeAction("Branch", "branch", "Insert", "Held: go on from this pass, dropping what came after"),
+        timeAction("Hold", "hold", "F5", "hold or resume the run"),
+        timeAction("First", "first", "Home", "held, the first pass"),
+        timeAction("−10000", "back10000", "Ctrl+PageUp", "held, 10,000 passes back"),
+        timeAction("−100", "back100", "PageUp", "held, 100 passes back"),
+        timeAction("−1", "back", "Left", "held, one pass back"),
+        timeAction("+1", "forward", "Right", "held, one pass on; at the live end, one more pass"),
+        timeAction("+100", "forward100", "PageDown", "held, 100 passes on"),
+        timeAction("+10000", "forward10000", "Ctrl+PageDown", "held, 10,000 passes on"),
+        timeAction("Live", "live", "End", "held, the live end"),
+        timeAction("Branch", "branch", "Insert", "held, go on from this pass and drop what came after"),
       ],
     };
     if (!fixed) {

@@ -139,7 +139,8 @@ async function timeCases(browser, url) {
       await page.close();
     }],
     ["live=1 with a session resumes it, and its download replays the whole run", async () => {
-      const first = await openPage(browser, url, `?clock=${kClock}&live=1`);
+      // At a pace, so that the recorded run stays short and quick to catch up with.
+      const first = await openPage(browser, url, `?clock=${kClock}&live=1&rate=1000`);
       await pressTaken(first, () => press(first, "3"));
       await pressTaken(first, () => press(first, "z"));
       await pressTaken(first, () => press(first, " "), { nextPass: false });
