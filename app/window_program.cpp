@@ -11,7 +11,9 @@
 #include <variant>
 #include <vector>
 
+#include "app/start_keys.h"
 #include "builds/build_parts.h"
+#include "builds/clock.h"
 #include "builds/start_up_clock.h"
 #include "command_line/option_table.h"
 #include "console/console.h"
@@ -21,8 +23,10 @@
 #include "runs/held_run.h"
 #include "runs/resumed_session.h"
 #include "runs/session_timeline.h"
+#include "runs/start_options.h"
 #include "session/session_recorder.h"
 #include "window/generation_pacer.h"
+#include "window/pictures_folder.h"
 #include "window/screenshot_writer.h"
 #include "window/sdl/sdl_display.h"
 #include "window/signals.h"
@@ -36,22 +40,29 @@ constexpr std::string_view kDescription =
     "Runs the Ruitvlakker cellular automaton in a window.\n"
     "Keys: 0-8 switch a table entry, a z e r t y u i choose the case, + - . start again\n"
     "with a new fill fraction, p pauses, the space bar ends, Ctrl+Break breaks;\n"
-    "Alt+Enter or F11 toggles full screen; PrintScreen or F12 saves a screenshot.\n"
+    "F1 shows every key over the screen (F1 or Esc hides it); Alt+Enter or F11 toggles\n"
+    "full screen; PrintScreen or F12 saves a screenshot (never with the help on it).\n"
     "Time keys (never seen by the program): F5 holds the run and resumes it; while held,\n"
     "Left/Right step one pass back/forward (forward at the live end runs one more pass),\n"
     "Page Up/Page Down 100 passes, Ctrl+Page Up/Ctrl+Page Down 10,000, Home the first\n"
     "pass, End the live end, Insert continues from the held pass (what came after it is\n"
     "dropped, also from the --record file); F6/F7 make the pace slower/faster.\n"
     "--resume FILE catches up with a recorded session headless, then goes on live from just\n"
-    "before what ended it, recording into FILE.\n"
+    "before what ended it, recording into FILE; it takes none of --rule, --clock, --ticks,\n"
+    "--keys, which start a run as ruitvlk-replay's do (the keys they type are recorded).\n"
     "Exit status: 0 at the end, 1 when no window can be opened or the session could not be\n"
     "written in full, 2 for a bad command line or a session that --resume refuses.\n";
 
 struct WindowOptions {
   std::string recordPath;
   std::string resumePath;
-  std::string captureDirectory = ".";
+  // Empty for the desktop's pictures folder.
+  std::string captureDirectory;
   std::optional<int> rate;
+  StartOptions start;
+  // The start options given, for the refusal of --resume with them.
+  std::vector<std::string_view> startGiven;
+  bool fullscreen = false;
   bool overwrite = false;
   bool help = false;
   bool version = false;
@@ -60,7 +71,7 @@ struct WindowOptions {
 // The window programs' options, each written once for the parser and the usage text.
 std::vector<CommandOption> optionTable(WindowOptions& options) {
   using Refusal = std::optional<std::string>;
-  return {
+  std::vector<CommandOption> table{
       {"--record", "FILE", "write the session to FILE as it goes, for ruitvlk-replay --session",
        [&options](const std::string& value) -> Refusal {
          if (value.empty()) {
@@ -87,7 +98,9 @@ std::vector<CommandOption> optionTable(WindowOptions& options) {
        }},
       flagOption("--overwrite", "with --record: record over FILE when it exists",
                  options.overwrite),
-      {"--capture-dir", "DIR", "where PrintScreen and F12 save screenshots (default: here)",
+      {"--capture-dir", "DIR",
+       "where PrintScreen and F12 save screenshots (default: the desktop's\n"
+       "pictures folder, XDG_PICTURES_DIR, else ~/Pictures, else here)",
        [&options](const std::string& value) -> Refusal {
          std::error_code error;
          if (value.empty() || !std::filesystem::is_directory(value, error)) {
@@ -108,13 +121,22 @@ std::vector<CommandOption> optionTable(WindowOptions& options) {
          options.rate = rate;
          return std::nullopt;
        }},
+      flagOption("--fullscreen", "start full screen (Alt+Enter or F11 leaves it)",
+                 options.fullscreen),
       helpOption(options.help),
       versionOption(options.version),
   };
+  // How the run starts, read as ruitvlk-replay reads it.
+  std::vector<CommandOption> start = startOptionEntries(
+      options.start, [&options](std::string_view name) { options.startGiven.push_back(name); });
+  table.insert(table.begin(), std::make_move_iterator(start.begin()),
+               std::make_move_iterator(start.end()));
+  return table;
 }
 
 // The options; or the exit status when the command line ends the program before it starts.
-std::variant<WindowOptions, int> handleCommandLine(int argc, char** argv, const char* programName) {
+std::variant<WindowOptions, int> handleCommandLine(int argc, char** argv, int build,
+                                                   const char* programName) {
   WindowOptions options;
   const std::vector<CommandOption> table = optionTable(options);
   if (auto refused = parseCommandLine(table, std::vector<std::string>(argv + 1, argv + argc))) {
@@ -132,6 +154,15 @@ std::variant<WindowOptions, int> handleCommandLine(int argc, char** argv, const 
   if (!options.resumePath.empty() && !options.recordPath.empty()) {
     std::fprintf(stderr, "%s: --resume records into its own file; leave out --record\n",
                  programName);
+    return 2;
+  }
+  if (!options.resumePath.empty() && !options.startGiven.empty()) {
+    std::fprintf(stderr, "%s: --resume goes on from its session's own start; leave out %s\n",
+                 programName, std::string(options.startGiven.front()).c_str());
+    return 2;
+  }
+  if (auto refused = finishStartOptions(options.start, build)) {
+    std::fprintf(stderr, "%s: %s\n", programName, refused->c_str());
     return 2;
   }
   // Refused before the window opens; the file itself is made with a check of its own.
@@ -152,9 +183,11 @@ class WindowObserver final : public CycleObserver {
  public:
   WindowObserver(HeldRun& held, SessionRecorder& recorder, replay::SessionTimeline& timeline,
                  const Console& console, const Automaton& state, const RandomSource& random,
-                 const BreakRequest& breakRequest)
+                 const BreakRequest& breakRequest, StartKeys& startKeys, WindowKeyQueue& windowKeys)
       : held_(held),
         recorder_(recorder),
+        startKeys_(startKeys),
+        windowKeys_(windowKeys),
         timeline_(timeline),
         console_(console),
         state_(state),
@@ -166,6 +199,7 @@ class WindowObserver final : public CycleObserver {
     // at, shows each pass for its whole turn and acts on the keys typed meanwhile at once.
     held_.keyPoll(pass, console_.screen().framebuffer(), [&] { return pointOf(pass); });
     recorder_.beforeKeyPoll(pass);
+    startKeys_.typeDue(pass, windowKeys_);
   }
   void afterPass(long pass) override { recorder_.afterPass(pass); }
   void afterSweep(long sweeps) override { sweeps_ = sweeps; }
@@ -181,6 +215,8 @@ class WindowObserver final : public CycleObserver {
 
   HeldRun& held_;
   SessionRecorder& recorder_;
+  StartKeys& startKeys_;
+  WindowKeyQueue& windowKeys_;
   const replay::SessionTimeline& timeline_;
   const Console& console_;
   const Automaton& state_;
@@ -204,14 +240,25 @@ replay::ReplayOptions timelineSession(const BuildParts& build, std::int64_t micr
 
 int runWindowProgram(int argc, char** argv, int buildNumber) {
   // The one reading of the time of day seeds the random source and goes into a recording.
+  // --clock or --ticks fix the reading instead; they are read before the start-up reads it.
   StartUpClock clock;
-  const BuildParts build = makeBuild(buildNumber, {[&clock] { return clock.microseconds(); }, {}});
+  std::optional<std::int64_t> givenMicroseconds;
+  std::optional<std::uint32_t> givenTicks;
+  const auto microseconds = [&] { return givenMicroseconds.value_or(clock.microseconds()); };
+  const BuildParts build = makeBuild(
+      buildNumber,
+      {microseconds, [&] { return givenTicks.value_or(ticksSinceMidnight(microseconds())); }});
   prepareStandardStreams();
-  const auto parsed = handleCommandLine(argc, argv, build.programName);
+  auto parsed = handleCommandLine(argc, argv, buildNumber, build.programName);
   if (const int* status = std::get_if<int>(&parsed)) {
     return *status;
   }
-  const WindowOptions& options = std::get<WindowOptions>(parsed);
+  WindowOptions& options = std::get<WindowOptions>(parsed);
+  givenTicks = options.start.ticks;
+  // The microseconds a session records for the given ticks read those ticks again.
+  givenMicroseconds = givenTicks ? std::optional(firstMicrosecondOfTicks(*givenTicks))
+                                 : options.start.clockMicroseconds;
+  StartKeys startKeys(std::move(options.start.keys));
   std::optional<ResumedSession> resumed;
   if (!options.resumePath.empty()) {
     auto read = resumeSession(options.resumePath, build.number, build.programName);
@@ -222,9 +269,13 @@ int runWindowProgram(int argc, char** argv, int buildNumber) {
     resumed = std::move(std::get<ResumedSession>(read));
   }
   // Outlives the window, which hands it screenshots, and writes what waits before it goes.
-  ScreenshotWriter screenshots(options.captureDirectory, build.programName);
+  ScreenshotWriter screenshots(options.captureDirectory.empty()
+                                   ? picturesFolder(FolderLookup::fromEnvironment()).string()
+                                   : options.captureDirectory,
+                               build.programName);
   std::string error;
-  const std::unique_ptr<SdlDisplay> display = SdlDisplay::open(build.programName, error);
+  const std::unique_ptr<SdlDisplay> display =
+      SdlDisplay::open(build.programName, error, options.fullscreen);
   if (!display) {
     std::fprintf(stderr, "%s: %s; use ruitvlk-replay to run without one\n", build.programName,
                  error.c_str());
@@ -235,6 +286,7 @@ int runWindowProgram(int argc, char** argv, int buildNumber) {
   QuitRequest quitRequest;
   const SignalHandlers signalHandlers(breakRequest, quitRequest);
   WindowKeyQueue windowKeys(breakRequest);
+  windowKeys.onWait([&display](bool waiting) { display->showPaused(waiting); });
   // A resumed run goes on as the one recorded, on a terminal or not, so that its file replays.
   const bool terminal = resumed ? resumed->terminal : isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 
@@ -255,10 +307,10 @@ int runWindowProgram(int argc, char** argv, int buildNumber) {
       std::fprintf(stderr, "%s: %s\n", build.programName, error.c_str());
       return 2;
     }
-    const std::int64_t microseconds = clock.microseconds();
-    recorder->start(build.number, microseconds, terminal);
+    const std::int64_t reading = microseconds();
+    recorder->start(build.number, reading, terminal);
     timelineOwned =
-        std::make_unique<replay::SessionTimeline>(timelineSession(build, microseconds, terminal));
+        std::make_unique<replay::SessionTimeline>(timelineSession(build, reading, terminal));
   }
   replay::SessionTimeline& timeline = *timelineOwned;
   recorder->listen([&timeline](const ScriptedKey& key) { timeline.addKey(key); });
@@ -273,7 +325,8 @@ int runWindowProgram(int argc, char** argv, int buildNumber) {
                    /*redirected=*/!terminal});
   windowKeys.takeTimeKeys([&] { held.keyInPause(console.screen().framebuffer()); });
   Automaton state;
-  WindowObserver observer(held, *recorder, timeline, console, state, *build.random, breakRequest);
+  WindowObserver observer(held, *recorder, timeline, console, state, *build.random, breakRequest,
+                          startKeys, windowKeys);
   // The run goes on from an earlier key poll, as if it had been there all along, and the
   // file becomes the session up to there.
   std::optional<replay::ResumePoint> from;

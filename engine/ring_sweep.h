@@ -47,15 +47,18 @@ void sweepWithChecks(int length, int place, BeforeCell& beforeCell, SweepFrom sw
 template <int kDx, class BeforeCell>
 int sweepRowCells(std::int16_t* cells, const RowKeys& keys, const SweepLookup& lookup,
                   const RingRun& run, int from, const BeforeCell beforeCell) {
-  int x = run.x + kDx * from;
+  // The loop ends on the cell past the run rather than on a count of cells left, which the
+  // compilers kept beside the cell's place and worked out again every cell.
+  const std::ptrdiff_t first = run.x;
+  const std::ptrdiff_t end = first + kDx * run.length;
+  std::ptrdiff_t x = first + kDx * from;
   std::uint64_t step = SweepLookup::stepBehind(cells[x - kDx] > 0);
-  int n = run.length - from;
   do {
     step = lookup.step(keys[x], step);
     cells[x] = SweepLookup::value(step);
     x += kDx;
-  } while (--n > 0 && !checkDue(beforeCell));
-  return run.length - n;
+  } while (x != end && !checkDue(beforeCell));
+  return static_cast<int>(kDx * (x - first));
 }
 
 // A run along a row: its keys are worked out for the whole run first, eight cells at a time.
@@ -75,8 +78,9 @@ void sweepRowRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, cons
 }
 
 // Cells from, from + 1, ... of a column run in direction kDy, as sweepRowCells does them. The
-// counts of the two neighbouring columns slide along with the run.
-template <int kDy, bool kOddColumn, class BeforeCell>
+// counts of the two neighbouring columns slide along with the run. kOddHere is the odd key
+// offset of the first cell, kOddNext that of the one after it.
+template <int kDy, unsigned kOddHere, unsigned kOddNext, class BeforeCell>
 int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLookup& lookup,
                      const RingRun& run, int from, const BeforeCell beforeCell) {
   constexpr int kStep = kDy * kGridSize;
@@ -90,10 +94,8 @@ int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLooku
     return unsigned{alive[at - kInner]} + (cell[at + kInner] > 0 ? 1u : 0u);
   };
   // x * y is odd where both are; along a column y alternates, so the loop does two cells a
-  // turn, each with its own parity (which also leaves the sliding counts in place).
-  constexpr unsigned kOddToggle = kOddColumn ? SweepLookup::kOddKey : 0;
-  const unsigned oddHere = (y & 1) != 0 ? kOddToggle : 0;
-  const unsigned oddNext = oddHere ^ kOddToggle;
+  // turn, each with its own parity (which also leaves the sliding counts in place). Both
+  // parities are constants, which the table reads take into their fixed offset.
   unsigned sidesBehind = sides(-kStep);
   unsigned sidesHere = sides(0);
   std::uint64_t step = SweepLookup::stepBehind(cell[-kStep] > 0);
@@ -110,11 +112,11 @@ int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLooku
   };
   int n = run.length - from;
   for (;;) {
-    sweepCell(oddHere);
+    sweepCell(kOddHere);
     if (--n == 0 || checkDue(beforeCell)) {
       break;
     }
-    sweepCell(oddNext);
+    sweepCell(kOddNext);
     if (--n == 0 || checkDue(beforeCell)) {
       break;
     }
@@ -122,15 +124,20 @@ int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLooku
   return run.length - n;
 }
 
-// A run along a column; whether its x is odd is a constant of the loop too.
+// A run along a column; the parities of its cells are constants of the loop too: none is odd
+// at an even x, and at an odd x every other one, from the first cell on where its y is odd.
 template <int kDy, class BeforeCell>
 void sweepColumnRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, const RingRun& run,
                     int place, BeforeCell& beforeCell) {
+  constexpr unsigned kOdd = SweepLookup::kOddKey;
+  std::int16_t* cells = grid.cells.data();
   sweepWithChecks(run.length, place, beforeCell, [&](int from) {
-    return (run.x & 1) != 0
-               ? sweepColumnCells<kDy, true>(grid.cells.data(), live, lookup, run, from, beforeCell)
-               : sweepColumnCells<kDy, false>(grid.cells.data(), live, lookup, run, from,
-                                              beforeCell);
+    if ((run.x & 1) == 0) {
+      return sweepColumnCells<kDy, 0, 0>(cells, live, lookup, run, from, beforeCell);
+    }
+    return ((run.y + kDy * from) & 1) != 0
+               ? sweepColumnCells<kDy, kOdd, 0>(cells, live, lookup, run, from, beforeCell)
+               : sweepColumnCells<kDy, 0, kOdd>(cells, live, lookup, run, from, beforeCell);
   });
   const int last = CellGrid::index(run.x, run.y + kDy * (run.length - 1));
   live[last] = grid.cells[last] > 0 ? 1 : 0;

@@ -82,23 +82,24 @@ VideoFile::VideoFile(std::string path, const VideoSettings& settings)
       fill_(settings.scale) {}
 
 std::unique_ptr<VideoFile> VideoFile::create(const std::string& path, const VideoSettings& settings,
-                                             std::string& error) {
+                                             std::string& error, const EncoderLookup& findEncoder) {
   // FFmpeg's own messages would add lines of their own to the tool's one line; the reasons
   // that matter come back as error codes.
   av_log_set_level(AV_LOG_QUIET);
   std::unique_ptr<VideoFile> video(new VideoFile(path, settings));
-  if (!video->open(error)) {
+  if (!video->open(findEncoder ? findEncoder : EncoderLookup(avcodec_find_encoder_by_name),
+                   error)) {
     return nullptr;
   }
   return video;
 }
 
-bool VideoFile::open(std::string& error) {
+bool VideoFile::open(const EncoderLookup& findEncoder, std::string& error) {
   const FormRecipe& recipe = recipeOf(settings_.form);
   const AVCodec* codec = nullptr;
   const EncoderChoice* choice = nullptr;
   for (const EncoderChoice& candidate : recipe.encoders) {
-    codec = avcodec_find_encoder_by_name(candidate.name);
+    codec = findEncoder(candidate.name);
     if (codec != nullptr) {
       choice = &candidate;
       break;

@@ -4,6 +4,7 @@
 // Built into the video module only (see video_module.h).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "pictures/video_form.h"
 #include "pictures/video_frames.h"
 
+struct AVCodec;
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
@@ -19,12 +21,18 @@ struct AVStream;
 
 namespace ruitvlk {
 
+// Finds an encoder by its FFmpeg name ("libx264"); null when there is none of that name.
+using EncoderLookup = std::function<const AVCodec*(const char* name)>;
+
 class VideoFile final : public AnimationFile {
  public:
   // Starts the video in a partial file beside `path`. Nothing, with a one-line reason in
-  // `error`, when the file cannot be created or this FFmpeg has no encoder for the form.
+  // `error`, when the file cannot be created or this FFmpeg has no encoder for the form. The
+  // form's encoders are looked up by `findEncoder` in order of preference; empty, it is
+  // FFmpeg's own lookup (a test gives one that knows other encoders than this FFmpeg has).
   static std::unique_ptr<VideoFile> create(const std::string& path, const VideoSettings& settings,
-                                           std::string& error);
+                                           std::string& error,
+                                           const EncoderLookup& findEncoder = {});
   ~VideoFile() override;
   VideoFile(const VideoFile&) = delete;
   VideoFile& operator=(const VideoFile&) = delete;
@@ -36,7 +44,7 @@ class VideoFile final : public AnimationFile {
 
  private:
   VideoFile(std::string path, const VideoSettings& settings);
-  bool open(std::string& error);
+  bool open(const EncoderLookup& findEncoder, std::string& error);
   // Sends `frame` (null at the end) to the encoder and writes every packet it gives back.
   bool encode(const AVFrame* frame, std::string& error);
   bool fail(const std::string& why, std::string& error);

@@ -14,6 +14,7 @@
 
 #include "builds/clock.h"
 #include "command_line/option_table.h"
+#include "runs/start_options.h"
 #include "session/clock_text.h"
 
 namespace ruitvlk::replay {
@@ -55,6 +56,7 @@ std::function<std::optional<std::string>(const std::string&)> pathInto(std::stri
 // What the command line gives besides the run itself.
 struct CommandLine {
   ReplayOptions options;
+  StartOptions start;
   std::string sessionPath;
   // The options that a session gives itself, as far as they were given.
   std::vector<std::string_view> sessionOptionsGiven;
@@ -78,7 +80,7 @@ std::vector<CommandOption> optionTable(CommandLine& line) {
   const auto givenBesideSession = [&line](std::string_view name) {
     line.sessionOptionsGiven.push_back(name);
   };
-  return {
+  std::vector<CommandOption> table{
       {"--build", "1|2", "the services of ruitvlk (1, the default) or ruitvlk2 (2)",
        [&options, givenBesideSession](const std::string& value) -> Refusal {
          if (value != "1" && value != "2") {
@@ -86,44 +88,6 @@ std::vector<CommandOption> optionTable(CommandLine& line) {
          }
          options.build = value[0] - '0';
          givenBesideSession("--build");
-         return std::nullopt;
-       }},
-      {"--clock", "HH:MM:SS.CC", "the time of day the start-up reads (default: now)",
-       [&options, givenBesideSession](const std::string& value) -> Refusal {
-         options.clockMicroseconds = parseClock(value);
-         givenBesideSession("--clock");
-         if (!options.clockMicroseconds) {
-           return "--clock must be a time of day HH:MM:SS.CC, not '" + value + "'";
-         }
-         return std::nullopt;
-       }},
-      {"--ticks", "T",
-       "build 2 only, instead of --clock: the timer tick count since midnight,\n"
-       "0 <= T < " +
-           std::to_string(kTicksPerDay),
-       [&options, givenBesideSession](const std::string& value) -> Refusal {
-         std::uint32_t ticks = 0;
-         if (auto refused =
-                 readWholeNumber<std::uint32_t>("--ticks", value, 0, kTicksPerDay - 1, ticks)) {
-           return refused;
-         }
-         options.ticks = ticks;
-         givenBesideSession("--ticks");
-         return std::nullopt;
-       }},
-      {"--keys", "SCRIPT",
-       "space-separated tokens N:KEY, KEY typed during display pass N just\n"
-       "before its key poll; KEY is one printable character or one of space\n"
-       "enter esc tab backspace up down left right home end pgup pgdn ins del\n"
-       "f1..f12 shift ctrl alt break close; at most 15 keys wait in the\n"
-       "keyboard queue, further ones typed in the same pass are dropped",
-       [&options, givenBesideSession](const std::string& value) -> Refusal {
-         auto keys = parseKeyScript(value);
-         if (auto* error = std::get_if<std::string>(&keys)) {
-           return *error;
-         }
-         options.keys = std::move(std::get<std::vector<ScriptedKey>>(keys));
-         givenBesideSession("--keys");
          return std::nullopt;
        }},
       {"--session", "FILE",
@@ -178,6 +142,11 @@ std::vector<CommandOption> optionTable(CommandLine& line) {
       helpOption(options.help),
       versionOption(options.version),
   };
+  // How the run starts, read as the window programs read it: after --build.
+  std::vector<CommandOption> start = startOptionEntries(line.start, givenBesideSession);
+  table.insert(table.begin() + 1, std::make_move_iterator(start.begin()),
+               std::make_move_iterator(start.end()));
+  return table;
 }
 
 // Why the file at `path` cannot be read, in the system's words, or nothing when it can. The
@@ -257,12 +226,12 @@ std::variant<ReplayOptions, std::string> parseReplayOptions(const std::vector<st
     }
     return options;
   }
-  if (options.ticks && options.build != 2) {
-    return "--ticks is for the second build only (--build 2)";
+  if (auto refused = finishStartOptions(line.start, options.build)) {
+    return *refused;
   }
-  if (options.ticks && options.clockMicroseconds) {
-    return "--clock and --ticks exclude each other";
-  }
+  options.clockMicroseconds = line.start.clockMicroseconds;
+  options.ticks = line.start.ticks;
+  options.keys = std::move(line.start.keys);
   return options;
 }
 

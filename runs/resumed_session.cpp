@@ -5,18 +5,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "runs/progress_line.h"
 #include "runs/replay_options.h"
 #include "session/session_file.h"
 
 namespace ruitvlk {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // A catch-up shorter than this shows no progress.
 constexpr auto kMoment = std::chrono::milliseconds(500);
@@ -37,44 +35,6 @@ std::optional<std::string> refuseUnwritable(const std::string& path) {
   return std::nullopt;
 }
 
-// Shows how far the catch-up has come, once it takes more than a moment.
-class Progress {
- public:
-  Progress(const char* programName, long last) : programName_(programName), last_(last) {}
-  ~Progress() {
-    if (shown_) {
-      std::fputc('\n', stderr);
-    }
-  }
-  Progress(const Progress&) = delete;
-  Progress& operator=(const Progress&) = delete;
-
-  void reached(long pass) {
-    // The clock is read every thousandth pass only.
-    if (pass % 1000 != 0) {
-      return;
-    }
-    const Clock::time_point now = Clock::now();
-    if (now - start_ < kMoment || now - lastShown_ < kMoment) {
-      return;
-    }
-    lastShown_ = now;
-    // On a terminal the line is written over; elsewhere each reading is a line of its own.
-    shown_ = onTerminal_;
-    std::fprintf(stderr, "%s%s: catching up: pass %ld of %ld (%ld %%)%s", onTerminal_ ? "\r" : "",
-                 programName_, pass, last_, 100 * pass / last_, onTerminal_ ? "" : "\n");
-    std::fflush(stderr);
-  }
-
- private:
-  const char* programName_;
-  long last_;
-  Clock::time_point start_ = Clock::now();
-  Clock::time_point lastShown_{};
-  bool onTerminal_ = isatty(STDERR_FILENO) != 0;
-  bool shown_ = false;
-};
-
 // Follows `options` headless to display pass `last` and branches there; `what` names the
 // session in a refusal.
 std::variant<ResumedSession, std::string> catchUp(const replay::ReplayOptions& options,
@@ -86,9 +46,10 @@ std::variant<ResumedSession, std::string> catchUp(const replay::ReplayOptions& o
   resumed.startLines = std::move(startLines);
   resumed.terminal = !options.redirected;
   {
-    Progress progress(programName, last);
+    ProgressLine progress(programName, "catching up: pass", last, ::isatty(STDERR_FILENO) != 0,
+                          kMoment);
     resumed.timeline->follow(last, Showing::Nothing,
-                             [&progress](long pass) { progress.reached(pass); });
+                             [&progress](long pass) { progress.update(pass); });
   }
   if (resumed.timeline->lastPass() < last) {
     return what + " does not reach its display pass " + std::to_string(last);

@@ -18,6 +18,7 @@ test_packages=(
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   libswscale-dev                     # reading videos back in the tests
   xvfb xdotool x11-apps              # real-window tests: X server, key presses, screenshots
+  evilwm                             # real-window tests: a window manager for full screen
   x11-utils                          # xkill: another client closes the window's connection
   clang libclang-rt-14-dev           # fuzzing: libFuzzer and the sanitizer runtimes for clang
   groff-base man-db                  # manual pages: rendered with warnings, looked up

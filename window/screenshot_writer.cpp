@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "pictures/png_writer.h"
 
@@ -42,8 +43,25 @@ std::optional<std::string> reserveScreenshotName(const std::string& directory, s
   return std::nullopt;
 }
 
+namespace {
+
+// The messages and the title give where a screenshot went, wherever the program was started.
+std::string absoluteDirectory(const std::string& directory) {
+  std::error_code error;
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(directory.empty() ? "." : directory, error);
+  if (error) {
+    return directory;
+  }
+  const std::filesystem::path normal = absolute.lexically_normal();
+  // "dir/" would give "dir//ruitvlk-....png".
+  return (normal.has_filename() ? normal : normal.parent_path()).string();
+}
+
+}  // namespace
+
 ScreenshotWriter::ScreenshotWriter(std::string directory, std::string programName)
-    : directory_(std::move(directory)),
+    : directory_(absoluteDirectory(directory)),
       programName_(std::move(programName)),
       thread_(&ScreenshotWriter::writeRequests, this) {}
 
@@ -74,6 +92,11 @@ void ScreenshotWriter::save(const Framebuffer& screen) {
   arrived_.notify_one();
 }
 
+void ScreenshotWriter::listen(SavedListener saved) {
+  const std::lock_guard lock(listenerMutex_);
+  saved_ = std::move(saved);
+}
+
 void ScreenshotWriter::writeRequests() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -89,12 +112,16 @@ void ScreenshotWriter::writeRequests() {
   }
 }
 
-void ScreenshotWriter::write(const Request& request) const {
+void ScreenshotWriter::write(const Request& request) {
   std::string error;
   const std::optional<std::string> path = reserveScreenshotName(directory_, request.taken, error);
   // The PNG is written beside the reserved name and renamed over it when complete.
   if (path && writeScreenPng(*path, *request.screen, error)) {
     std::fprintf(stderr, "%s: screenshot saved to %s\n", programName_.c_str(), path->c_str());
+    const std::lock_guard lock(listenerMutex_);
+    if (saved_) {
+      saved_(*path);
+    }
     return;
   }
   if (path) {

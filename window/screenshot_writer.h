@@ -1,12 +1,13 @@
 // Saves screenshots on a thread of its own, so that the window never waits for a file: each
 // a 640 x 480 palette PNG named ruitvlk-YYYYMMDD-HHMMSS.png (then -2, -3, ... within the same
 // second) in one directory, never over a file that exists. Says on standard error where each
-// went, or why it could not be written.
+// went, as an absolute path, or why it could not be written.
 #pragma once
 
 #include <condition_variable>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -31,16 +32,23 @@ class ScreenshotWriter {
   // Takes a copy of the screen, named after the time of this call.
   void save(const Framebuffer& screen);
 
+  // `saved` hears the path of each screenshot once it is written, on the writer's thread;
+  // an empty one stops that, after a call under way has returned.
+  using SavedListener = std::function<void(const std::string& path)>;
+  void listen(SavedListener saved);
+
  private:
   struct Request {
     std::unique_ptr<Framebuffer> screen;
     std::time_t taken;
   };
   void writeRequests();
-  void write(const Request& request) const;
+  void write(const Request& request);
 
-  std::string directory_;
+  std::string directory_;  // absolute
   std::string programName_;
+  std::mutex listenerMutex_;
+  SavedListener saved_;
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::deque<Request> waiting_;

@@ -50,6 +50,21 @@ std::optional<KeyEvent> WindowKeyQueue::nextEvent() {
 }
 
 std::optional<KeyEvent> WindowKeyQueue::waitEvent() {
+  struct WaitNotice {
+    const std::function<void(bool)>& listener;
+    explicit WaitNotice(const std::function<void(bool)>& heard) : listener(heard) {
+      if (listener) {
+        listener(true);
+      }
+    }
+    ~WaitNotice() {
+      if (listener) {
+        listener(false);
+      }
+    }
+    WaitNotice(const WaitNotice&) = delete;
+    WaitNotice& operator=(const WaitNotice&) = delete;
+  } notice(waitListener_);
   std::unique_lock lock(mutex_);
   for (;;) {
     if (keyInPause_ && !timeKeys_.empty()) {

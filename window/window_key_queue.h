@@ -49,6 +49,11 @@ class WindowKeyQueue final : public KeySource, public TimeKeyInput {
   // `keyInPause`, when set, before the events that wait.
   std::optional<KeyEvent> waitEvent() override;
 
+  // Before the cycle starts: `waiting` hears true when the cycle begins to wait for an event
+  // (the program's pause, its break prompt) and false when the wait is over, on the cycle's
+  // thread; so the window can say that the program waits without the program knowing.
+  void onWait(std::function<void(bool waiting)> waiting) { waitListener_ = std::move(waiting); }
+
   // Before the window's thread starts: the time keys are the window's from now on, and
   // `keyInPause` is called on the cycle's thread for one that comes while it waits.
   void takeTimeKeys(std::function<void()> keyInPause);
@@ -77,6 +82,7 @@ class WindowKeyQueue final : public KeySource, public TimeKeyInput {
   std::deque<TimeKey> timeKeys_;
   std::atomic<bool> timeKeysWaiting_{false};
   std::function<void()> keyInPause_;
+  std::function<void(bool)> waitListener_;
 };
 
 }  // namespace ruitvlk

@@ -95,7 +95,8 @@ TEST_F(AtlasCli, ATerminalSeesProgressAndAPipeOnlyTheSummary) {
                           currentEnvironment(), Streams::Terminal);
   ASSERT_TRUE(onTerminal.waitForExit(120s));
   EXPECT_EQ(onTerminal.exitStatus(), 0) << onTerminal.output();
-  EXPECT_NE(onTerminal.output().find("rules/s"), std::string::npos) << onTerminal.output();
+  EXPECT_NE(onTerminal.output().find("ruitvlk-atlas: rule "), std::string::npos)
+      << onTerminal.output();
 
   // Run again over the atlas just made: an earlier atlas is replaced.
   const CommandResult piped = atlas({"--sweeps", "10", "--jobs", "4", "--out", out.string()});

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "runs/rule_name.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_text.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/temp_directory.h"
-#include "tools/atlas/atlas_rule.h"
 
 namespace {
 
@@ -72,10 +72,10 @@ TEST(AtlasOutput, TheTableHasOneConsistentRowPerRuleInRuleOrder) {
   std::map<std::string, int> classes;
   for (std::size_t index = 0; index < rows.size(); ++index) {
     const Row& row = rows[index];
-    const ruitvlk::atlas::Rule rule = ruitvlk::atlas::ruleAt(static_cast<int>(index));
-    ASSERT_EQ(row["rule"], ruitvlk::atlas::ruleName(rule));
+    const ruitvlk::Rule rule = ruitvlk::ruleAt(static_cast<int>(index));
+    ASSERT_EQ(row["rule"], ruitvlk::ruleName(rule));
     EXPECT_EQ(row["case"], std::string(1, rule.geval));
-    EXPECT_EQ(row["on_entries"], ruitvlk::atlas::onEntryDigits(rule));
+    EXPECT_EQ(row["on_entries"], ruitvlk::onEntryDigits(rule));
     EXPECT_TRUE(fs::exists(kAtlas / "thumbs" / (row["rule"] + ".png"))) << row["rule"];
     const int period = std::stoi(row["period"]);
     const double changed = std::stod(row["changed_share"]);
@@ -98,6 +98,7 @@ TEST(AtlasOutput, TheTableHasOneConsistentRowPerRuleInRuleOrder) {
     EXPECT_EQ(live == 0.0, std::stoi(row["colours"]) == 0) << row["rule"];
     EXPECT_EQ(row["replay_command"].rfind("ruitvlk-replay --build 1 --clock 12:00:00.00 ", 0), 0u);
     EXPECT_NE(row["replay_command"].find(" --passes 101 "), std::string::npos);
+    EXPECT_EQ(row["window_command"], "ruitvlk --rule " + row["rule"] + " --clock 12:00:00.00");
   }
   // Every class occurs in a real atlas.
   EXPECT_EQ(classes.size(), 4u);
@@ -151,7 +152,7 @@ TEST(AtlasOutput, ThePagesDataSaysWhatTheTableSays) {
     ASSERT_LT(index, rows.size());
     const Row& row = rows[index++];
     const std::vector<std::string> values = pageValues(line);
-    ASSERT_EQ(values.size(), 11u) << line;
+    ASSERT_EQ(values.size(), 12u) << line;
     EXPECT_EQ(values[0], row["rule"]);
     EXPECT_EQ(values[1], row["class"]) << row["rule"];
     EXPECT_EQ(values[2], row["period"]) << row["rule"];
@@ -168,6 +169,7 @@ TEST(AtlasOutput, ThePagesDataSaysWhatTheTableSays) {
     // Both curves: base64 of one point per sweep, as the run has fewer than 200 sweeps.
     EXPECT_EQ(values[9].size(), 136u) << row["rule"];
     EXPECT_EQ(values[10].size(), 136u) << row["rule"];
+    EXPECT_EQ(values[11], row["window_command"]) << row["rule"];
   }
   EXPECT_EQ(line, "]};");
   EXPECT_EQ(index, rows.size());

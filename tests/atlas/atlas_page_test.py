@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The atlas page in headless Chromium: it shows every rule's thumbnail and curve, its filters
 narrow them and its sorts order them as the table says, and a rule's details open with its
-replay command and transient.
+replay command, its window command, its transient and its live link to the browser page.
 
 Usage: atlas_page_test.py ATLAS_DIR. Each view is given in the page's address fragment, which
 the page reads as it loads, as it does for a bookmarked view; Chromium's DOM after loading is
@@ -110,12 +110,14 @@ def main() -> int:
     check("replay command shown", html.escape(row["replay_command"], quote=False) in dom, True)
     expected = (f"from sweep {row['transient']} on" if row["transient"] else "none: the rule stays active")
     check("transient shown", expected in dom, True)
-    # The link to the browser page carries the replay command's run (hidden from the file system).
+    check("window command shown", f'<code id="detail-window">{html.escape(row["window_command"])}</code>' in dom, True)
+    # The link to the browser page carries the replay command's start, its keys included, and
+    # asks for the run to go on live rather than stop at a pass (hidden from the file system).
     words = shlex.split(row["replay_command"])[1:]
     options = dict(zip(words[::2], words[1::2]))
     expected_link = "../web/index.html?" + "&amp;".join(
-        f"{name}={urllib.parse.quote(options['--' + name], safe='')}"
-        for name in ["build", "clock", "keys", "passes"])
+        [f"{name}={urllib.parse.quote(options['--' + name], safe='')}" for name in ["build", "clock", "keys"]]
+        + ["live=1"])
     check("link to the browser page", f'<a id="detail-live-link" hidden="" href="{expected_link}">' in dom, True)
     check("full-size plot", '<canvas id="detail-plot" class="plot" width="912" height="200">' in dom, True)
 

@@ -1,11 +1,10 @@
-// The rules of the atlas: their numbering and names, the keys that reach them, and the replay
-// command that runs them.
-#include "tools/atlas/atlas_rule.h"
-
+// The rules of the atlas: their numbering and names, the keys that reach them, the replay
+// command that runs them and the window command that opens them live.
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "runs/rule_name.h"
 #include "tools/atlas/rule_run.h"
 
 namespace ruitvlk::atlas {
@@ -73,6 +72,26 @@ TEST(AtlasRule, TheReplayCommandTypesOneKeyPerPassAndStopsAtThePassAfterTheLastS
   EXPECT_EQ(replayCommand(*ruleNamed("a-001000100"), settings),
             "ruitvlk-replay --build 2 --clock 07:30:00.25 --passes 251 --grid a-001000100.grid "
             "--screen a-001000100.png");
+}
+
+TEST(AtlasRule, TheWindowCommandNamesTheBuildsProgramTheRuleAndTheAtlasClock) {
+  struct Case {
+    const char* rule;
+    AtlasSettings settings;
+    const char* command;
+  };
+  const Case cases[] = {
+      {"e-100100100", {}, "ruitvlk --rule e-100100100 --clock 12:00:00.00"},
+      {"a-001000100",
+       {.build = 1, .clock = "23:59:59.99"},
+       "ruitvlk --rule a-001000100 --clock 23:59:59.99"},
+      {"i-110111011",
+       {.build = 2, .clock = "07:30:00.25", .sweeps = 250},
+       "ruitvlk2 --rule i-110111011 --clock 07:30:00.25"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(windowCommand(*ruleNamed(c.rule), c.settings), c.command) << c.rule;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "console/palette.h"
@@ -39,6 +40,35 @@ std::vector<Framebuffer> sampledScreens(long passes, long every) {
   return screens;
 }
 
+// The screens of the recorded session at the key polls of `passes`, each from a run of its own
+// that stops there, as `ruitvlk-replay --session FILE --passes N --screen` gives it.
+std::vector<Framebuffer> sessionScreens(const std::vector<long>& passes) {
+  std::vector<Framebuffer> screens;
+  for (const long pass : passes) {
+    auto parsed = ruitvlk::replay::parseReplayOptions(
+        {"--session", RUITVLK_SESSION_FIXTURE, "--passes", std::to_string(pass)});
+    EXPECT_TRUE(std::holds_alternative<ruitvlk::replay::ReplayOptions>(parsed));
+    screens.push_back(
+        ruitvlk::replay::runReplay(std::get<ruitvlk::replay::ReplayOptions>(parsed)).screen);
+  }
+  return screens;
+}
+
+// Whether every frame pixel has the palette colour of the screen pixel it shows at `scale`.
+::testing::AssertionResult showsExactly(const RgbFrame& frame, const Framebuffer& screen,
+                                        int scale) {
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      const auto& want = kStandardPalette[screen.at(x / scale, y / scale)];
+      const std::uint8_t* got = frame.at(x, y);
+      if (got[0] != want.r || got[1] != want.g || got[2] != want.b) {
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") differs";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 class ReplayVideo : public ::testing::Test {
  protected:
   ruitvlk::testing::ToolRun replay(const std::string& arguments) {
@@ -69,14 +99,7 @@ TEST_F(ReplayVideo, TheLosslessVideoDecodesToExactlyTheScreensTheGifHolds) {
       [&](long index, const RgbFrame& frame) {
         ASSERT_LT(index, static_cast<long>(screens.size()));
         EXPECT_TRUE(animation->frames[index].screen == screens[index]) << "GIF frame " << index;
-        for (int y = 0; y < frame.height; ++y) {
-          for (int x = 0; x < frame.width; ++x) {
-            const auto& want = kStandardPalette[screens[index].at(x / 3, y / 3)];
-            const std::uint8_t* got = frame.at(x, y);
-            ASSERT_TRUE(got[0] == want.r && got[1] == want.g && got[2] == want.b)
-                << "frame " << index << " pixel (" << x << ", " << y << ")";
-          }
-        }
+        EXPECT_TRUE(showsExactly(frame, screens[index], 3)) << "frame " << index;
       },
       error);
   ASSERT_TRUE(info) << error;
@@ -91,6 +114,37 @@ TEST_F(ReplayVideo, TheLosslessVideoDecodesToExactlyTheScreensTheGifHolds) {
   }
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"run.gif", "run.mkv"}));
+}
+
+// A recorded session of the second build, with a restart and a pause, as a lossless video at
+// the default scale and rate: a frame at the key poll of every third pass that the run
+// reached before the space bar ended it in pass 24, each the replay's screen of that pass.
+TEST_F(ReplayVideo, ARecordedSessionsVideoHoldsItsScreensUpToItsEnd) {
+  const fs::path video = dir_ / "session.mkv";
+  const auto run = replay(std::string("--session ") + RUITVLK_SESSION_FIXTURE +
+                          " --every 3 --video " + video.string());
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  const std::vector<long> passes{1, 4, 7, 10, 13, 16, 19, 22};
+  const std::vector<Framebuffer> screens = sessionScreens(passes);
+  // The restart in pass 11 and the keys before it show: no two sampled screens are alike.
+  for (std::size_t i = 1; i < screens.size(); ++i) {
+    EXPECT_FALSE(screens[i] == screens[i - 1])
+        << "passes " << passes[i - 1] << " and " << passes[i];
+  }
+  std::string error;
+  const auto info = ruitvlk::readVideo(
+      video.string(),
+      [&](long index, const RgbFrame& frame) {
+        ASSERT_LT(index, static_cast<long>(screens.size()));
+        EXPECT_TRUE(showsExactly(frame, screens[index], 2)) << "pass " << passes[index];
+      },
+      error);
+  ASSERT_TRUE(info) << error;
+  EXPECT_EQ(info->codec, "ffv1");
+  EXPECT_EQ(info->frames, static_cast<long>(passes.size()));
+  EXPECT_EQ(info->width, 2 * kScreenWidth);
+  EXPECT_EQ(info->height, 2 * kScreenHeight);
+  EXPECT_EQ(info->rateNumerator, 30 * info->rateDenominator);
 }
 
 // The lossy forms at the default scale and rate. Tolerance: at most 1 screen pixel in 200 is

@@ -36,9 +36,13 @@ TEST(WindowKeyQueue, KeysComeInOrderACloseFirstAndOnceAndAFullQueueDropsTheNew) 
   EXPECT_FALSE(keys.nextEvent());
 }
 
+// The window hears each wait begin and end (its title says "paused" meanwhile); a look that
+// never waits is no wait.
 TEST(WindowKeyQueue, AWaitEndsWithAKeyFromTheWindowsThreadOrWithABreakRequest) {
   BreakRequest breakRequest;
   WindowKeyQueue keys(breakRequest);
+  std::vector<bool> waits;
+  keys.onWait([&waits](bool waiting) { waits.push_back(waiting); });
   std::thread window([&] {
     std::this_thread::sleep_for(20ms);
     keys.press(modifierEvent());
@@ -47,6 +51,8 @@ TEST(WindowKeyQueue, AWaitEndsWithAKeyFromTheWindowsThreadOrWithABreakRequest) {
   window.join();
   ASSERT_TRUE(event);
   EXPECT_EQ(event->kind, KeyEvent::Kind::Modifier);
+  EXPECT_FALSE(keys.nextEvent());
+  EXPECT_EQ(waits, (std::vector<bool>{true, false}));
 
   // A signal handler sets the request and wakes nobody; the wait still sees it.
   std::thread signal([&] {

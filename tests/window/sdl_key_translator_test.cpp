@@ -14,6 +14,17 @@ class CountingWindow final : public WindowControl {
   void toggleFullscreen() override { ++toggles; }
   void redraw() override { ++redraws; }
   void saveScreenshot() override { ++screenshots; }
+  void toggleHelp() override {
+    helpShown = !helpShown;
+    ++helpToggles;
+  }
+  bool closeHelp() override {
+    const bool was = helpShown;
+    helpShown = false;
+    return was;
+  }
+  bool helpShown = false;
+  int helpToggles = 0;
   int screenshots = 0;
   int toggles = 0;
   int redraws = 0;
@@ -124,7 +135,7 @@ TEST(SdlKeyTranslator, EachPressGivesOneEvent) {
       {"a held modifier does not go down again",
        {keyDown(SDLK_LSHIFT), keyDown(SDLK_LSHIFT, KMOD_LSHIFT, true)},
        {"modifier"}},
-      {"function keys", {keyDown(SDLK_F1), keyDown(SDLK_F10)}, {"key 00 3b", "key 00 44"}},
+      {"function keys", {keyDown(SDLK_F2), keyDown(SDLK_F10)}, {"key 00 3c", "key 00 44"}},
       {"arrows and the editing keys",
        {keyDown(SDLK_HOME), keyDown(SDLK_UP), keyDown(SDLK_PAGEUP), keyDown(SDLK_LEFT),
         keyDown(SDLK_RIGHT), keyDown(SDLK_END), keyDown(SDLK_DOWN), keyDown(SDLK_PAGEDOWN),
@@ -204,10 +215,23 @@ TEST(SdlKeyTranslator, TimeKeysGoToTheWindowOnly) {
                                      TimeKey::LiveEnd,  TimeKey::Branch,     TimeKey::Slower,
                                      TimeKey::Faster};
   EXPECT_EQ(timeKeys, expected);
-  // Other keys still reach the program: F1 and Delete as their PC key values.
-  translator.feed(keyDown(SDLK_F1), out);
+  // Other keys still reach the program: F2 and Delete as their PC key values.
+  translator.feed(keyDown(SDLK_F2), out);
   translator.feed(keyDown(SDLK_DELETE), out);
   EXPECT_EQ(out.size(), 2u);
+}
+
+// F1 is the window's; Esc reaches the program unless it closes the help.
+TEST(SdlKeyTranslator, F1TogglesTheHelpAndEscClosesItOrReachesTheProgram) {
+  CountingWindow window;
+  EXPECT_EQ(translate({keyDown(SDLK_F1), keyDown(SDLK_F1, 0, true)}, window), Described{});
+  EXPECT_EQ(window.helpToggles, 1);
+  EXPECT_TRUE(window.helpShown);
+  EXPECT_EQ(translate({keyDown(SDLK_ESCAPE), keyDown(SDLK_ESCAPE)}, window), Described{"key 1b"});
+  EXPECT_FALSE(window.helpShown);
+  EXPECT_EQ(translate({keyDown(SDLK_F1), keyDown(SDLK_a), keyDown(SDLK_F1)}, window),
+            Described{"modifier"});
+  EXPECT_FALSE(window.helpShown);
 }
 
 TEST(SdlKeyTranslator, AResizedOrUncoveredWindowIsDrawnAgain) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/child_process.h"
@@ -73,12 +74,18 @@ class WindowSession : public ::testing::Test {
     }
   }
 
-  // Starts the program and waits until its window shows the panel.
+  // Starts the program, with `variables` set in its environment, and waits until its window
+  // shows the panel.
   void start(const Program& program, Streams streams = Streams::Pipes,
-             const std::vector<std::string>& arguments = {}) {
+             const std::vector<std::string>& arguments = {},
+             const std::vector<std::pair<std::string, std::string>>& variables = {}) {
     std::vector<std::string> argv{program.path};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    program_ = std::make_unique<ChildProcess>(argv, forProgram(server_->environment()), streams);
+    Environment environment = forProgram(server_->environment());
+    for (const auto& [name, value] : variables) {
+      setVariable(environment, name, value);
+    }
+    program_ = std::make_unique<ChildProcess>(argv, environment, streams);
     const std::optional<std::string> window = server_->findWindow(kWindowTitle, kWindowTimeout);
     ASSERT_TRUE(window) << program.name << " showed no window titled " << kWindowTitle
                         << "; it wrote: " << program_->errors();
@@ -88,6 +95,29 @@ class WindowSession : public ::testing::Test {
   }
 
   void type(const std::string& keys) { ASSERT_TRUE(server_->typeKeys(keys)) << keys; }
+
+  // The window's title once `wanted` holds for it (naming `what`); the title it last had,
+  // failing the test, when it does not within kScreenTimeout.
+  std::string waitForTitle(const std::function<bool(const std::string&)>& wanted,
+                           const std::string& what) {
+    const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
+    std::string title;
+    do {
+      title = server_->windowTitle(window_).value_or("");
+      if (wanted(title)) {
+        return title;
+      }
+      std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    ADD_FAILURE() << "the title never showed " << what << "; it is \"" << title << "\"";
+    return title;
+  }
+  // The same for a title that holds `part`.
+  std::string waitForTitle(const std::string& part) {
+    return waitForTitle(
+        [&](const std::string& title) { return title.find(part) != std::string::npos; },
+        "\"" + part + "\"");
+  }
 
   // The screen that the window shows now; nothing, with the reason in `error`, when the
   // picture is not the screen.

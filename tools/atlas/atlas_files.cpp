@@ -37,7 +37,7 @@ std::string handKeys(const Rule& rule) {
 std::string tableText(const Summaries& summaries, const AtlasSettings& settings) {
   std::string text =
       "rule,case,on_entries,class,period,transient,changed_share,live_share,colours,"
-      "hand_keys,replay_command\n";
+      "hand_keys,replay_command,window_command\n";
   for (int index = 0; index < kRuleCount; ++index) {
     const Rule rule = ruleAt(index);
     const EndSummary& summary = summaries[index].summary;
@@ -55,7 +55,7 @@ std::string tableText(const Summaries& summaries, const AtlasSettings& settings)
     }
     text += ruleName(rule) + "," + rule.geval + "," + onEntryDigits(rule) + "," +
             std::string(className(summary.endClass)) + "," + numbers + "," + handKeys(rule) +
-            ",\"" + quoted + "\"\n";
+            ",\"" + quoted + "\"," + windowCommand(rule, settings) + "\n";
   }
   return text;
 }

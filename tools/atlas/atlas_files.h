@@ -42,7 +42,8 @@ struct RuleFacts {
 using Summaries = std::array<RuleFacts, kRuleCount>;
 
 // One line per rule after a header: rule, case, on_entries, class, period, transient (empty
-// for an active rule), changed_share, live_share, colours, hand_keys, replay_command.
+// for an active rule), changed_share, live_share, colours, hand_keys, replay_command,
+// window_command.
 std::string tableText(const Summaries& summaries, const AtlasSettings& settings);
 
 }  // namespace ruitvlk::atlas

@@ -53,7 +53,8 @@ std::string pageData(const Summaries& summaries, const AtlasSettings& settings) 
             std::to_string(summary.liveCells) + "," + std::to_string(summary.colours) + "," +
             jsonString(handKeys(rule)) + "," + jsonString(replayCommand(rule, settings)) + "," +
             (transient ? std::to_string(*transient) : "null") + ",\"" + base64(curves.live) +
-            "\",\"" + base64(curves.changed) + "\"]" + (index + 1 < kRuleCount ? ",\n" : "\n");
+            "\",\"" + base64(curves.changed) + "\"," + jsonString(windowCommand(rule, settings)) +
+            "]" + (index + 1 < kRuleCount ? ",\n" : "\n");
   }
   return data + "]}";
 }

@@ -9,42 +9,15 @@
 
 #include "command_line/option_table.h"
 #include "command_line/stop_signals.h"
+#include "runs/progress_line.h"
 #include "tools/atlas/atlas_files.h"
 #include "tools/atlas/make_atlas.h"
 
 namespace {
 
 using namespace ruitvlk::atlas;
+using ruitvlk::kRuleCount;
 using ruitvlk::StopSignals;
-
-// The progress line on standard error, rewritten in place; only on a terminal.
-class ProgressLine {
- public:
-  void show(int done) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - shown_ < std::chrono::milliseconds(200)) {
-      return;
-    }
-    shown_ = now;
-    const double seconds = std::chrono::duration<double>(now - start_).count();
-    const double rate = seconds > 0 ? done / seconds : 0;
-    const double left = rate > 0 ? (kRuleCount - done) / rate : 0;
-    std::fprintf(stderr, "\rruitvlk-atlas: %d of %d rules, %.0f rules/s, %.0f s left   ", done,
-                 kRuleCount, rate, left);
-    std::fflush(stderr);
-    drawn_ = true;
-  }
-  void clear() {
-    if (drawn_) {
-      std::fprintf(stderr, "\r%70s\r", "");
-    }
-  }
-
- private:
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  std::chrono::steady_clock::time_point shown_{};
-  bool drawn_ = false;
-};
 
 int defaultJobs() {
   const unsigned cores = std::thread::hardware_concurrency();
@@ -72,14 +45,11 @@ int main(int argc, char** argv) {
 
   std::atomic<bool> stop{false};
   const StopSignals signals(stop);
-  ProgressLine line;
-  const bool terminal = ::isatty(STDERR_FILENO) != 0;
-  const AtlasMade made = makeAtlas(options, stop, [&](int done) {
-    if (terminal) {
-      line.show(done);
-    }
-  });
-  line.clear();
+  // Every atlas takes a while, so the line shows from the start.
+  ruitvlk::ProgressLine line("ruitvlk-atlas", "rule", kRuleCount, ::isatty(STDERR_FILENO) != 0,
+                             std::chrono::milliseconds(0));
+  const AtlasMade made = makeAtlas(options, stop, [&line](int done) { line.update(done); });
+  line.end();
   switch (made.outcome) {
     case AtlasMade::Outcome::Refused:
       std::fprintf(stderr, "ruitvlk-atlas: %s\n", made.failure.c_str());

@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "builds/build_parts.h"
 #include "runs/replay_run.h"
 
 namespace ruitvlk::atlas {
@@ -63,6 +64,14 @@ std::string replayCommand(const Rule& rule, const AtlasSettings& settings) {
     command += quoted ? " \"" + argument + "\"" : " " + argument;
   }
   return command;
+}
+
+std::string windowCommand(const Rule& rule, const AtlasSettings& settings) {
+  // The program's name comes from the builds' own table; neither a rule's name nor a clock
+  // reading holds a space, so nothing needs quoting.
+  const BuildParts build = makeBuild(settings.build, fixedTimeOfDay(0));
+  return std::string(build.programName) + " --rule " + ruleName(rule) + " --clock " +
+         settings.clock;
 }
 
 RuleRun runRule(const Rule& rule, const AtlasSettings& settings, RuleScratch& scratch,

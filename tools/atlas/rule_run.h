@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/atlas/atlas_rule.h"
+#include "runs/rule_name.h"
 #include "tools/atlas/end_class.h"
 #include "tools/atlas/rule_series.h"
 
@@ -29,6 +29,11 @@ std::vector<std::string> replayArguments(const Rule& rule, const AtlasSettings& 
 
 // The same as one command line: "ruitvlk-replay --build 1 ... --keys "1:e 2:0" ...".
 std::string replayCommand(const Rule& rule, const AtlasSettings& settings);
+
+// The window program's command that starts as the atlas's run does (the same clock, the rule's
+// keys typed one per display pass from pass 1) and then goes on live under the user's keys:
+// "ruitvlk --rule e-100100100 --clock 12:00:00.00", ruitvlk2 for the second build.
+std::string windowCommand(const Rule& rule, const AtlasSettings& settings);
 
 struct RuleRun {
   EndSummary summary;

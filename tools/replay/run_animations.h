@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "pictures/animation_file.h"
+#include "runs/progress_line.h"
 #include "runs/replay_run.h"
-#include "tools/replay/progress_line.h"
 #include "tools/replay/replay_output.h"
 
 namespace ruitvlk::replay {
@@ -41,7 +41,8 @@ class RunAnimations {
     std::string path;
   };
   RunAnimations(FrameSampling sampling, long passes, bool progressShown)
-      : sampling_(sampling), progress_(sampling.framesIn(passes), progressShown) {}
+      : sampling_(sampling),
+        progress_("ruitvlk-replay", "frame", sampling.framesIn(passes), progressShown) {}
 
   FrameSampling sampling_;
   std::vector<File> files_;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "window/help_overlay.h"
 #include "window/sdl/sdl_key_translator.h"
 #include "window/sdl/window_icon.h"
 #include "window/sdl/x11_window_class.h"
@@ -18,6 +19,8 @@ namespace ruitvlk {
 namespace {
 
 constexpr char kWindowTitle[] = "Ruitvlakker";
+// How long the title says where a screenshot went.
+constexpr auto kScreenshotNotice = std::chrono::seconds(4);
 constexpr int kFallbackRefreshRate = 60;
 // The short pause of the break prompt, long enough for the keys of the break to come up.
 constexpr auto kMoment = std::chrono::milliseconds(500);
@@ -82,7 +85,8 @@ int initialScale() {
 
 }  // namespace
 
-std::unique_ptr<SdlDisplay> SdlDisplay::open(const char* programName, std::string& error) {
+std::unique_ptr<SdlDisplay> SdlDisplay::open(const char* programName, std::string& error,
+                                             bool fullscreen) {
   const std::string drivers = displayDrivers();
   if (drivers.empty()) {
     error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are unset or empty)";
@@ -109,7 +113,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const char* programName, std::strin
     error = sdlFailure("cannot open a window: SDL_RegisterEvents failed");
     return nullptr;
   }
-  if (!display->createWindow(error)) {
+  if (!display->createWindow(fullscreen, error)) {
     return nullptr;
   }
   setIcon(display->window_);
@@ -122,15 +126,22 @@ SdlDisplay::SdlDisplay(const char* programName)
     : connectionGuard_(programName), handoff_([this] { wake(); }) {}
 
 SdlDisplay::~SdlDisplay() {
+  // The writer outlives the window; it must not tell this one any more.
+  if (screenshots_ != nullptr) {
+    screenshots_->listen({});
+  }
   destroyWindow();
   SDL_Quit();
 }
 
-bool SdlDisplay::createWindow(std::string& error) {
+bool SdlDisplay::createWindow(bool fullscreen, std::string& error) {
   const int scale = initialScale();
+  // Full screen from the start is a state of the new window, which the window manager finds on
+  // it when it maps it, not a change it is asked for afterwards.
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth * scale, kScreenHeight * scale,
-                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                 (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window_ == nullptr) {
     error = sdlFailure("cannot open a window: SDL_CreateWindow failed");
     return false;
@@ -213,26 +224,51 @@ bool SdlDisplay::serveRequests() {
   bool show = false;
   bool close = false;
   std::optional<std::string> title;
+  std::optional<bool> paused;
+  std::optional<std::string> saved;
   {
     const std::lock_guard lock(requestsMutex_);
     show = std::exchange(showRequested_, false);
     close = closeRequested_;
     title = std::exchange(titleRequested_, std::nullopt);
+    paused = std::exchange(pausedRequested_, std::nullopt);
+    saved = std::exchange(screenshotSaved_, std::nullopt);
   }
   if (title) {
-    SDL_SetWindowTitle(window_,
-                       title->empty() ? kWindowTitle : (kWindowTitle + (" - " + *title)).c_str());
+    title_.timeDetail = *title;
   }
+  if (paused) {
+    title_.paused = *paused;
+  }
+  if (saved) {
+    title_.screenshotPath = *saved;
+    screenshotNoticeEnds_ = Clock::now() + kScreenshotNotice;
+  } else if (!title_.screenshotPath.empty() && Clock::now() >= screenshotNoticeEnds_) {
+    title_.screenshotPath.clear();
+  }
+  updateTitle();
   if (show) {
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
   }
   if (const std::optional<FrameHandoff::Work> work = handoff_.take()) {
     const Clock::time_point start = Clock::now();
-    surface_.show(window_, *work->pass, work->whole);
+    if (helpShown_) {
+      *withHelp_ = *work->pass;
+      drawHelpOverlay(*withHelp_, windowHelpLines());
+    }
+    surface_.show(window_, helpShown_ ? *withHelp_ : *work->pass, work->whole);
     handoff_.shown(Clock::now() - start);
   }
   return !close;
+}
+
+void SdlDisplay::updateTitle() {
+  std::string title = windowTitle(title_);
+  if (title != shownTitle_) {
+    SDL_SetWindowTitle(window_, title.c_str());
+    shownTitle_ = std::move(title);
+  }
 }
 
 void SdlDisplay::wake() {
@@ -322,6 +358,40 @@ void SdlDisplay::showTitle(const std::string& detail) {
     titleRequested_ = detail;
   }
   wake();
+}
+
+void SdlDisplay::showPaused(bool paused) {
+  {
+    const std::lock_guard lock(requestsMutex_);
+    pausedRequested_ = paused;
+  }
+  wake();
+}
+
+void SdlDisplay::setScreenshotWriter(ScreenshotWriter* screenshots) {
+  screenshots_ = screenshots;
+  if (screenshots_ != nullptr) {
+    screenshots_->listen([this](const std::string& path) {
+      {
+        const std::lock_guard lock(requestsMutex_);
+        screenshotSaved_ = path;
+      }
+      wake();
+    });
+  }
+}
+
+void SdlDisplay::toggleHelp() {
+  helpShown_ = !helpShown_;
+  redraw();
+}
+
+bool SdlDisplay::closeHelp() {
+  if (!helpShown_) {
+    return false;
+  }
+  toggleHelp();
+  return true;
 }
 
 void SdlDisplay::pauseMoment() {

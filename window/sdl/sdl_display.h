@@ -24,6 +24,7 @@
 #include "window/signals.h"
 #include "window/time_tally.h"
 #include "window/window_key_queue.h"
+#include "window/window_title.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -37,7 +38,9 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   // Starts SDL video and prepares the (still hidden) window, so that every failure shows
   // before the program starts. On failure returns null and sets `error` to one line naming
   // the cause. A lost X connection ends the process with a line that names `programName`.
-  static std::unique_ptr<SdlDisplay> open(const char* programName, std::string& error);
+  // With `fullscreen` the window opens full screen.
+  static std::unique_ptr<SdlDisplay> open(const char* programName, std::string& error,
+                                          bool fullscreen = false);
   ~SdlDisplay() override;
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;
@@ -63,18 +66,23 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   void toggleFullscreen() override;
   void redraw() override;
   void saveScreenshot() override;
+  void toggleHelp() override;
+  bool closeHelp() override;
 
   // Hands what the window shows to `screenshots`, which must outlive the window; without one
   // the screenshot keys do nothing.
-  void setScreenshotWriter(ScreenshotWriter* screenshots) { screenshots_ = screenshots; }
+  // The title says where each one went, for a few seconds.
+  void setScreenshotWriter(ScreenshotWriter* screenshots);
   // The cycle's thread (or before runCycle): the cycle is held to at most this many passes a
   // second, by a sleep before each pass is offered; flat out again when nothing. This is the
   // one place that paces a window run, the time keys' pace included. Where the rate is no
   // more than the display refreshes, every pass is offered, not only those that fall on the
   // refresh beat (a pass a hair early would miss its beat and not be shown).
   void holdToRate(std::optional<int> passesPerSecond);
-  // Any thread: the window's title becomes the program's name, then `detail` when not empty.
+  // Any thread: what the time keys add to the window's title; empty for nothing.
   void showTitle(const std::string& detail);
+  // Any thread: the program waits for a key (its pause, its break prompt), or no longer.
+  void showPaused(bool paused);
 
   // What presenting costs the cycle's thread: the passes handed over, and the waits of
   // showNow.
@@ -88,7 +96,7 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   explicit SdlDisplay(const char* programName);
   // Creates the window and checks that its pixels can be drawn; false (with `error` set) on
   // failure.
-  bool createWindow(std::string& error);
+  bool createWindow(bool fullscreen, std::string& error);
   // Any thread: makes the window's thread look at the handoff and the requests now.
   void wake();
   // The window's thread: one event from SDL's queue; the keys it gives go to `out`.
@@ -96,6 +104,8 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   // The window's thread: carries out what the cycle asked for. False once the window is to
   // close.
   bool serveRequests();
+  // The window's thread: sets the title from title_ when it changed.
+  void updateTitle();
   // The window's thread: ends the waits of showNow and closes the window.
   void destroyWindow();
 
@@ -114,6 +124,8 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   std::condition_variable windowClosed_;
   bool showRequested_ = false;
   std::optional<std::string> titleRequested_;
+  std::optional<bool> pausedRequested_;
+  std::optional<std::string> screenshotSaved_;
   bool closeRequested_ = false;
   bool closed_ = false;
 
@@ -128,6 +140,13 @@ class SdlDisplay final : public DisplayBackend, public WindowControl {
   // The window's thread's own.
   ScreenshotWriter* screenshots_ = nullptr;
   std::unique_ptr<Framebuffer> screenshot_ = std::make_unique<Framebuffer>();
+  TitleState title_;
+  std::string shownTitle_;
+  // When the screenshot notice leaves the title.
+  Clock::time_point screenshotNoticeEnds_{};
+  bool helpShown_ = false;
+  // The pass with the help drawn over it: the window's copy, never the program's.
+  std::unique_ptr<Framebuffer> withHelp_ = std::make_unique<Framebuffer>();
 };
 
 }  // namespace ruitvlk

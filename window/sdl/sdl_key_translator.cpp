@@ -160,6 +160,16 @@ void SdlKeyTranslator::keyDown(const SDL_KeyboardEvent& key, std::deque<KeyEvent
     }
     return;
   }
+  // F1 is not one of the program's keys; Esc reaches the program unless it closes the help.
+  if (key.keysym.sym == SDLK_F1) {
+    if (!key.repeat) {
+      window_.toggleHelp();
+    }
+    return;
+  }
+  if (key.keysym.sym == SDLK_ESCAPE && !key.repeat && window_.closeHelp()) {
+    return;
+  }
   if (isScreenshotKey(key.keysym)) {
     if (!key.repeat) {
       window_.saveScreenshot();

@@ -1,6 +1,6 @@
 // What the window's key translator may ask of the window itself: the full-screen toggle, a fresh
-// present when the window was resized or uncovered while the program waits for a key, and a
-// screenshot.
+// present when the window was resized or uncovered while the program waits for a key, a
+// screenshot, and the help over the screen.
 #pragma once
 
 namespace ruitvlk {
@@ -13,6 +13,10 @@ class WindowControl {
   virtual void redraw() = 0;
   // Saves what the window shows now, without making the caller wait for the file.
   virtual void saveScreenshot() = 0;
+  // Shows the help over the screen, or hides it.
+  virtual void toggleHelp() = 0;
+  // Hides the help; false when it was not shown.
+  virtual bool closeHelp() = 0;
 };
 
 }  // namespace ruitvlk

@@ -1,14 +1,13 @@
-#include "tools/replay/progress_line.h"
+#include "runs/progress_line.h"
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
-namespace ruitvlk::replay {
+namespace ruitvlk {
 
 namespace {
 
-// Runs shorter than this print no progress at all.
-constexpr auto kQuietStart = std::chrono::seconds(1);
 // Often enough to see it move, rarely enough to cost nothing.
 constexpr auto kRedrawEvery = std::chrono::milliseconds(200);
 
@@ -22,8 +21,9 @@ std::string durationText(double seconds) {
 
 }  // namespace
 
-std::string progressText(long done, long total, double elapsedSeconds) {
-  std::string text = "frame " + std::to_string(done) + " of " + std::to_string(total);
+std::string progressText(std::string_view step, long done, long total, double elapsedSeconds) {
+  std::string text =
+      std::string(step) + " " + std::to_string(done) + " of " + std::to_string(total);
   if (done > 0 && done < total) {
     const double left =
         elapsedSeconds * static_cast<double>(total - done) / static_cast<double>(done);
@@ -32,7 +32,13 @@ std::string progressText(long done, long total, double elapsedSeconds) {
   return text;
 }
 
-ProgressLine::ProgressLine(long total, bool shown) : total_(total), shown_(shown) {}
+ProgressLine::ProgressLine(std::string program, std::string step, long total, bool shown,
+                           std::chrono::milliseconds quiet)
+    : program_(std::move(program)),
+      step_(std::move(step)),
+      total_(total),
+      shown_(shown),
+      quiet_(quiet) {}
 
 void ProgressLine::end() {
   if (drawn_) {
@@ -47,13 +53,15 @@ void ProgressLine::update(long done) {
     return;
   }
   const Clock::time_point now = Clock::now();
-  if (now - start_ < kQuietStart || now - lastDrawn_ < kRedrawEvery) {
+  if (now - start_ < quiet_ || now - lastDrawn_ < kRedrawEvery) {
     return;
   }
   lastDrawn_ = now;
   drawn_ = true;
   const double elapsed = std::chrono::duration<double>(now - start_).count();
-  std::fprintf(stderr, "\rruitvlk-replay: %s\033[K", progressText(done, total_, elapsed).c_str());
+  std::fprintf(stderr, "\r%s: %s\033[K", program_.c_str(),
+               progressText(step_, done, total_, elapsed).c_str());
+  std::fflush(stderr);
 }
 
-}  // namespace ruitvlk::replay
+}  // namespace ruitvlk

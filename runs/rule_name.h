@@ -11,7 +11,7 @@
 #include "console/keys.h"
 #include "engine/automaton_state.h"
 
-namespace ruitvlk::atlas {
+namespace ruitvlk {
 
 inline constexpr int kTableSettings = 1 << kStateCount;  // 512
 inline constexpr int kRuleCount = static_cast<int>(kGevals.size()) * kTableSettings;
@@ -45,4 +45,4 @@ std::vector<KeyValue> keysFromStartUp(const Rule& rule);
 // The keys typed one per display pass from pass 1, as a replay key script: "1:e 2:0 3:3".
 std::string keyScript(const std::vector<KeyValue>& keys);
 
-}  // namespace ruitvlk::atlas
+}  // namespace ruitvlk

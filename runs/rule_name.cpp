@@ -1,6 +1,6 @@
-#include "tools/atlas/atlas_rule.h"
+#include "runs/rule_name.h"
 
-namespace ruitvlk::atlas {
+namespace ruitvlk {
 namespace {
 
 // The settings that the program starts with, taken from the program's own start values.
@@ -80,4 +80,4 @@ std::string keyScript(const std::vector<KeyValue>& keys) {
   return script;
 }
 
-}  // namespace ruitvlk::atlas
+}  // namespace ruitvlk
