@@ -2,7 +2,7 @@
 //   node time_test.mjs --group time --page build-web/page --replay build/ruitvlk-replay
 // A live run from a fixed clock (live=1) is the replay tool's run of the same clock, so the
 // held screen at any pass must be the one `ruitvlk-replay --passes N --screen` writes: held by
-// F5, stepped by the arrow keys and PageUp, moved by the time line and the pass field,
+// F5, stepped by the arrow keys, PageUp and the key strip, moved by the time line and the pass field,
 // branched by Insert, and resumed from a session whose download replays to the page's end.
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -127,13 +127,17 @@ async function timeCases(browser, url) {
       await endReplays(page);
       await page.close();
     }],
-    ["live=1 from keys goes on from where they lead", async () => {
+    ["live=1 from keys goes on from where they lead; the key strip steps and resumes", async () => {
       const keys = "1:2 3:e";
       const page = await openPage(browser, url, `?clock=${kClock}&keys=${encodeURIComponent(keys)}&live=1`);
       const held = await hold(page);
       check(held >= 4, `held at ${held}, before the caught-up pass 4`);
       await heldAt(page, held, [...clock, "--keys", keys]);
-      await press(page, "F5");
+      // The key strip's time group: a step back, and the hold's button resumes.
+      await page.click("#show-keys");
+      await page.click('button[aria-label^="−1:"]');
+      await heldAt(page, held - 1, [...clock, "--keys", keys]);
+      await page.click('button[aria-label^="Hold:"]');
       await page.waitForFunction(() => window.ruitvlakker.held === 0);
       await endReplays(page);
       await page.close();
