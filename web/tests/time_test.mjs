@@ -4,12 +4,13 @@
 // held screen at any pass must be the one `ruitvlk-replay --passes N --screen` writes: held by
 // F5, stepped by the arrow keys, PageUp and the key strip, moved by the time line and the pass field,
 // branched by Insert, and resumed from a session whose download replays to the page's end.
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+// The group atlas (with --atlas DIR) follows an atlas's live link to the page served beside it.
+import { mkdtempSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 import {
-  check, nativeRun, openPage, parseArguments, pressTaken, runGroup,
-  sameBytes, sha256, waitForCanvas, waitForEnd,
+  check, kDeadline, nativeRun, openPage, parseArguments, pressTaken, runGroup,
+  sameBytes, sha256, startServer, waitForCanvas, waitForEnd,
 } from "./harness.mjs";
 
 const options = parseArguments(process.argv.slice(2));
@@ -177,4 +178,55 @@ async function timeCases(browser, url) {
   ];
 }
 
-await runGroup(options.page, options.group, { time: timeCases });
+// The URL parameters of a link, as the page reads them: a "+" stays a plus.
+function linkParameters(link) {
+  const fields = new Map();
+  for (const pair of new URL(link).search.slice(1).split("&")) {
+    const [name, value] = pair.split("=");
+    fields.set(decodeURIComponent(name), decodeURIComponent(value ?? ""));
+  }
+  return fields;
+}
+
+// The atlas and the page in one site, laid out as the atlas's documentation says (atlas/ and
+// web/), served by a plain static server: a rule's full view opens the rule live in the page,
+// from the atlas's start with the rule's keys typed, and from then on the user steers it.
+async function atlasCases(browser) {
+  check(options.atlas, "the group atlas needs --atlas DIR");
+  const site = mkdtempSync(join(tmpdir(), "ruitvlk-web-site-"));
+  process.on("exit", () => rmSync(site, { recursive: true, force: true }));
+  symlinkSync(resolve(options.atlas), join(site, "atlas"));
+  symlinkSync(resolve(options.page), join(site, "web"));
+  const server = await startServer(site, { plain: true });
+  return [
+    ["the atlas's full view opens its rule live in the page", async () => {
+      const atlas = await browser.newPage();
+      atlas.setDefaultTimeout(kDeadline);
+      await atlas.goto(`${server.url}atlas/index.html#rule=e-100100100`);
+      await atlas.waitForFunction(() => {
+        const link = document.getElementById("detail-live-link");
+        return link !== null && !link.hidden && link.href.includes("live=1");
+      });
+      const link = await atlas.$eval("#detail-live-link", (element) => element.href);
+      await atlas.close();
+      const fields = linkParameters(link);
+      check(!fields.has("passes"), `the link stops at a pass: ${link}`);
+      const args = ["build", "clock", "keys"].flatMap((name) => [`--${name}`, fields.get(name)]);
+      const lastKeyPass = Math.max(...fields.get("keys").split(" ").map((token) => Number(token.split(":")[0])));
+      const page = await openPage(browser, link, "", ["running"]);
+      // Past the rule's last key the held screen is the replay's of the atlas's own run.
+      const held = await hold(page);
+      check(held > lastKeyPass, `held at ${held}, before the rule's last key at ${lastKeyPass}`);
+      await heldAt(page, held, args);
+      // Live from there: a key typed now is the program's, and the session replays to the end.
+      await press(page, "F5");
+      await page.waitForFunction(() => window.ruitvlakker.held === 0);
+      const typed = await pressTaken(page, () => press(page, "t"));
+      check(typed.key === "t" && typed.pass > held, `the key came as ${typed.pass}:${typed.key}`);
+      await endReplays(page);
+      await page.close();
+    }],
+  ];
+}
+
+await runGroup(options.page, options.group, { time: timeCases, atlas: atlasCases });
