@@ -23,13 +23,7 @@ void PageKeySource::pressTimeKey(TimeKey key, long pass) {
     if (!open_) {
       return;
     }
-    // A slider dragged sends many; only the last place waiting counts.
-    if (key == TimeKey::GoTo && !timeKeys_.empty() && timeKeys_.back().first == TimeKey::GoTo) {
-      timeKeys_.back().second = pass;
-    } else if (timeKeys_.size() < kCapacity) {
-      timeKeys_.emplace_back(key, pass);
-    }
-    timeKeysWaiting_.store(true, std::memory_order_release);
+    timeKeys_.push(key, pass);
   }
   pressed_.notify_one();
 }
@@ -39,7 +33,6 @@ void PageKeySource::open() {
   events_.clear();
   waiting_.store(false, std::memory_order_relaxed);
   timeKeys_.clear();
-  timeKeysWaiting_.store(false, std::memory_order_relaxed);
   breakRequest_.clear();
   open_ = true;
 }
@@ -50,7 +43,6 @@ void PageKeySource::close() {
   events_.clear();
   waiting_.store(false, std::memory_order_relaxed);
   timeKeys_.clear();
-  timeKeysWaiting_.store(false, std::memory_order_relaxed);
   keyInPause_ = nullptr;
 }
 
@@ -71,8 +63,8 @@ std::optional<KeyEvent> PageKeySource::nextEvent() {
 std::optional<KeyEvent> PageKeySource::waitEvent() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    pressed_.wait(lock, [&] { return !events_.empty() || (keyInPause_ && !timeKeys_.empty()); });
-    if (events_.empty() || (keyInPause_ && !timeKeys_.empty())) {
+    pressed_.wait(lock, [&] { return !events_.empty() || (keyInPause_ && timeKeys_.waiting()); });
+    if (events_.empty() || (keyInPause_ && timeKeys_.waiting())) {
       // It takes the time keys itself, and may wait for more.
       lock.unlock();
       keyInPause_();
@@ -88,17 +80,17 @@ std::optional<KeyEvent> PageKeySource::waitEvent() {
 }
 
 std::optional<TimeKey> PageKeySource::takeTimeKey() {
-  if (!timeKeysWaiting_.load(std::memory_order_acquire)) {
+  if (!timeKeys_.waiting()) {
     return std::nullopt;
   }
   const std::lock_guard lock(mutex_);
-  return popTimeKey();
+  return timeKeys_.pop(&goToPass_);
 }
 
 std::optional<TimeKey> PageKeySource::waitTimeKey() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    if (std::optional<TimeKey> key = popTimeKey()) {
+    if (std::optional<TimeKey> key = timeKeys_.pop(&goToPass_)) {
       return key;
     }
     const bool ending = !open_ || breakRequest_.pending() ||
@@ -110,17 +102,6 @@ std::optional<TimeKey> PageKeySource::waitTimeKey() {
     }
     pressed_.wait(lock);
   }
-}
-
-std::optional<TimeKey> PageKeySource::popTimeKey() {
-  if (timeKeys_.empty()) {
-    return std::nullopt;
-  }
-  const auto [key, pass] = timeKeys_.front();
-  timeKeys_.pop_front();
-  goToPass_ = pass;
-  timeKeysWaiting_.store(!timeKeys_.empty(), std::memory_order_relaxed);
-  return key;
 }
 
 }  // namespace ruitvlk

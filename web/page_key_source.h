@@ -19,6 +19,7 @@
 #include "console/break_request.h"
 #include "console/keys.h"
 #include "runs/held_run.h"
+#include "runs/pending_time_keys.h"
 #include "runs/time_keys.h"
 
 namespace ruitvlk {
@@ -34,7 +35,7 @@ class PageKeySource final : public KeySource, public TimeKeyInput {
   // The browser's thread. Ignored while no run is open.
   void press(KeyEvent event);
   // The browser's thread: a time key; `pass` is where a TimeKey::GoTo goes. Ignored while no
-  // run is open, and dropped beyond kCapacity as well.
+  // run is open, and dropped beyond PendingTimeKeys::kCapacity as well.
   void pressTimeKey(TimeKey key, long pass = 0);
 
   // The program's thread: a run starts with no key waiting and no break pending.
@@ -58,17 +59,13 @@ class PageKeySource final : public KeySource, public TimeKeyInput {
   long goToPass() override { return goToPass_; }
 
  private:
-  // Under the lock.
-  std::optional<TimeKey> popTimeKey();
-
   BreakRequest& breakRequest_;
   std::mutex mutex_;
   std::condition_variable pressed_;
   std::deque<KeyEvent> events_;
   std::atomic<bool> waiting_{false};
   bool open_ = false;
-  std::deque<std::pair<TimeKey, long>> timeKeys_;
-  std::atomic<bool> timeKeysWaiting_{false};
+  PendingTimeKeys timeKeys_;
   std::function<void()> keyInPause_;
   long goToPass_ = 0;  // the program's thread's
 };

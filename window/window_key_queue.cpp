@@ -20,11 +20,7 @@ void WindowKeyQueue::press(KeyEvent event) {
 void WindowKeyQueue::pressTimeKey(TimeKey key) {
   {
     const std::lock_guard lock(mutex_);
-    if (timeKeys_.size() >= kCapacity) {
-      return;
-    }
-    timeKeys_.push_back(key);
-    timeKeysWaiting_.store(true, std::memory_order_release);
+    timeKeys_.push(key);
   }
   pressed_.notify_one();
 }
@@ -67,7 +63,7 @@ std::optional<KeyEvent> WindowKeyQueue::waitEvent() {
   } notice(waitListener_);
   std::unique_lock lock(mutex_);
   for (;;) {
-    if (keyInPause_ && !timeKeys_.empty()) {
+    if (keyInPause_ && timeKeys_.waiting()) {
       // It takes the time keys itself, and may wait for more.
       lock.unlock();
       keyInPause_();
@@ -89,17 +85,17 @@ void WindowKeyQueue::takeTimeKeys(std::function<void()> keyInPause) {
 }
 
 std::optional<TimeKey> WindowKeyQueue::takeTimeKey() {
-  if (!timeKeysWaiting_.load(std::memory_order_acquire)) {
+  if (!timeKeys_.waiting()) {
     return std::nullopt;
   }
   const std::lock_guard lock(mutex_);
-  return popTimeKey();
+  return timeKeys_.pop();
 }
 
 std::optional<TimeKey> WindowKeyQueue::waitTimeKey() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    if (std::optional<TimeKey> key = popTimeKey()) {
+    if (std::optional<TimeKey> key = timeKeys_.pop()) {
       return key;
     }
     if (ending()) {
@@ -107,16 +103,6 @@ std::optional<TimeKey> WindowKeyQueue::waitTimeKey() {
     }
     pressed_.wait_for(lock, kHeldSlice);
   }
-}
-
-std::optional<TimeKey> WindowKeyQueue::popTimeKey() {
-  if (timeKeys_.empty()) {
-    return std::nullopt;
-  }
-  const TimeKey key = timeKeys_.front();
-  timeKeys_.pop_front();
-  timeKeysWaiting_.store(!timeKeys_.empty(), std::memory_order_relaxed);
-  return key;
 }
 
 bool WindowKeyQueue::ending() const {

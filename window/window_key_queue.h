@@ -16,6 +16,7 @@
 #include "console/break_request.h"
 #include "console/keys.h"
 #include "runs/held_run.h"
+#include "runs/pending_time_keys.h"
 #include "runs/time_keys.h"
 
 namespace ruitvlk {
@@ -35,7 +36,8 @@ class WindowKeyQueue final : public KeySource, public TimeKeyInput {
 
   // The window's thread.
   void press(KeyEvent event);
-  // The window's thread: a time key, once they are taken; dropped beyond kCapacity as well.
+  // The window's thread: a time key, once they are taken; dropped beyond PendingTimeKeys::kCapacity
+  // as well.
   void pressTimeKey(TimeKey key);
   // The window's thread: the window is gone or the process was told to stop. The next look
   // finds a Close event before any key still waiting; it is delivered once, as every taker
@@ -67,8 +69,6 @@ class WindowKeyQueue final : public KeySource, public TimeKeyInput {
  private:
   // Under the lock: the next event, if one waits.
   std::optional<KeyEvent> take();
-  // Under the lock: the next time key, if one waits.
-  std::optional<TimeKey> popTimeKey();
   // Under the lock: whether the run must go on to end.
   bool ending() const;
 
@@ -79,8 +79,7 @@ class WindowKeyQueue final : public KeySource, public TimeKeyInput {
   bool closing_ = false;
   bool closed_ = false;
   std::atomic<bool> waiting_{false};
-  std::deque<TimeKey> timeKeys_;
-  std::atomic<bool> timeKeysWaiting_{false};
+  PendingTimeKeys timeKeys_;
   std::function<void()> keyInPause_;
   std::function<void(bool)> waitListener_;
 };
