@@ -12,7 +12,8 @@ import sys
 CORE = ["engine", "console"]
 # folder -> project folders it may include (its own is always allowed)
 PROJECT = {
-    "engine": [],
+    # The sweep transposes its liveness grid with a processor kernel.
+    "engine": ["kernels"],
     "kernels": [],
     "console": [],
     "command_line": [],
