@@ -6,7 +6,6 @@
 
 #include "engine/automaton_state.h"
 #include "engine/cell_rule.h"
-#include "engine/live_columns.h"
 #include "engine/live_grid.h"
 #include "engine/ring_order.h"
 #include "engine/step_check.h"
@@ -17,19 +16,16 @@ namespace ruitvlk {
 namespace sweep_detail {
 
 // Both run kinds rely on this: the two lines of cells on either side of a run are not written
-// while the run is swept, and the cell ahead still holds its old value (but for the last cell
-// of a ring, whose cell ahead is the ring's first, written and brought up to date before). So
-// every key is known before the run starts, and the cell behind is the one just written,
-// whose liveness the loop carries from step to step (SweepLookup::step).
+// while the run is swept, and the cell ahead still holds its old value. So every count but
+// that of the cell behind is known before each cell, and the cell behind is the one just
+// written, whose liveness the loop carries from step to step (SweepLookup::step).
 //
-// The liveness is kept twice: by rows (LiveGrid) for the row runs' keys and by columns
-// (LiveColumns) for the column runs', each summed eight cells at a time. A row run's loop
-// stores nothing but the new cell values and brings its row up to date when it is done, and
-// the column bytes of the two cells at either end of the row, the only ones of a row that a
-// column run reads. A column run's loop also stores each new cell's column byte, the low byte
-// of its step: the next ring's column runs read those as their inner side. Of a column run's
-// cells only the last is read by a row run (the top row of the same ring), and the run brings
-// that one's row byte up to date at its end.
+// The loops store nothing but the new cell values: a second store per cell, to another line,
+// would cost about as much as all the rest. So the liveness grid lags behind: row runs bring
+// their row up to date when they are done, and column runs only their last cell, which the
+// top row run of the same ring reads. The other cells of a column run are read again only by
+// the column runs of the next ring, as their inner side, and those read that side from the
+// cells themselves.
 
 // A run of `length` cells, the first at `place`: before each, beforeCell when due.
 // sweepFrom(from) does cells from, from + 1, ... until the check is due again and returns the
@@ -67,8 +63,8 @@ int sweepRowCells(std::int16_t* cells, const RowKeys& keys, const SweepLookup& l
 
 // A run along a row: its keys are worked out for the whole run first, eight cells at a time.
 template <int kDx, class BeforeCell>
-void sweepRowRun(CellGrid& grid, LiveGrid& live, LiveColumns& columns, const SweepLookup& lookup,
-                 const RingRun& run, int place, BeforeCell& beforeCell) {
+void sweepRowRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, const RingRun& run,
+                 int place, BeforeCell& beforeCell) {
   const int last = run.x + kDx * (run.length - 1);
   const int lo = std::min(run.x, last);
   const int hi = std::max(run.x, last);
@@ -79,61 +75,86 @@ void sweepRowRun(CellGrid& grid, LiveGrid& live, LiveColumns& columns, const Swe
     return sweepRowCells<kDx>(cells, keys, lookup, run, from, beforeCell);
   });
   refreshLiveRow(live, grid, run.y, lo, hi);
-  refreshLiveColumnEnds(columns, live, run.y, lo, hi);
 }
 
-// Cells from, from + 1, ... of a column run in direction kDy, as sweepRowCells does them, and
-// the new cells' liveness into their column bytes, which the next ring's column runs read as
-// their inner side.
-template <int kDy, class BeforeCell>
-int sweepColumnCells(std::int16_t* cells, std::uint8_t* liveColumn, const RowKeys& keys,
-                     const SweepLookup& lookup, const RingRun& run, int from,
-                     const BeforeCell beforeCell) {
-  constexpr std::ptrdiff_t kStep = kDy * kGridSize;
-  const std::ptrdiff_t first = run.y;
-  const std::ptrdiff_t end = first + kDy * run.length;
-  std::ptrdiff_t y = first + kDy * from;
-  std::int16_t* cell = cells + CellGrid::index(run.x, static_cast<int>(y));
+// Cells from, from + 1, ... of a column run in direction kDy, as sweepRowCells does them. The
+// counts of the two neighbouring columns slide along with the run. kOddHere is the odd key
+// offset of the first cell, kOddNext that of the one after it.
+template <int kDy, unsigned kOddHere, unsigned kOddNext, class BeforeCell>
+int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLookup& lookup,
+                     const RingRun& run, int from, const BeforeCell beforeCell) {
+  constexpr int kStep = kDy * kGridSize;
+  // Run 2 goes up the right column, run 4 down the left one: the inner side is -1 or +1.
+  constexpr int kInner = -kDy;
+  // The cell and its liveness move together, so that every read is at a fixed distance.
+  const int y = run.y + kDy * from;
+  std::int16_t* cell = cells + CellGrid::index(run.x, y);
+  const std::uint8_t* alive = live.data() + CellGrid::index(run.x, y);
+  auto sides = [&](int at) {
+    return unsigned{alive[at - kInner]} + (cell[at + kInner] > 0 ? 1u : 0u);
+  };
+  // x * y is odd where both are; along a column y alternates, so the loop does two cells a
+  // turn, each with its own parity (which also leaves the sliding counts in place). Both
+  // parities are constants, which the table reads take into their fixed offset.
+  unsigned sidesBehind = sides(-kStep);
+  unsigned sidesHere = sides(0);
   std::uint64_t step = SweepLookup::stepBehind(cell[-kStep] > 0);
-  do {
-    step = lookup.step(keys[y], step);
+  auto sweepCell = [&](unsigned oddKey) {
+    const unsigned sidesAhead = sides(kStep);
+    const unsigned key =
+        oddKey + SweepLookup::key(sidesBehind + sidesAhead, sidesHere + alive[kStep]);
+    step = lookup.step(key, step);
     *cell = SweepLookup::value(step);
-    liveColumn[y] = SweepLookup::liveByte(step);
+    sidesBehind = sidesHere;
+    sidesHere = sidesAhead;
     cell += kStep;
-    y += kDy;
-  } while (y != end && !checkDue(beforeCell));
-  return static_cast<int>(kDy * (y - first));
+    alive += kStep;
+  };
+  int n = run.length - from;
+  for (;;) {
+    sweepCell(kOddHere);
+    if (--n == 0 || checkDue(beforeCell)) {
+      break;
+    }
+    sweepCell(kOddNext);
+    if (--n == 0 || checkDue(beforeCell)) {
+      break;
+    }
+  }
+  return run.length - n;
 }
 
-// A run along a column: its keys are worked out for the whole run first, from the liveness
-// stored by columns, as a row run's are.
+// A run along a column; the parities of its cells are constants of the loop too: none is odd
+// at an even x, and at an odd x every other one, from the first cell on where its y is odd.
 template <int kDy, class BeforeCell>
-void sweepColumnRun(CellGrid& grid, LiveGrid& live, LiveColumns& columns, const SweepLookup& lookup,
-                    const RingRun& run, int place, BeforeCell& beforeCell) {
-  const int last = run.y + kDy * (run.length - 1);
-  RowKeys keys;
-  columnKeys(columns, run.x, std::min(run.y, last), std::max(run.y, last), kDy, keys);
+void sweepColumnRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, const RingRun& run,
+                    int place, BeforeCell& beforeCell) {
+  constexpr unsigned kOdd = SweepLookup::kOddKey;
   std::int16_t* cells = grid.cells.data();
-  std::uint8_t* liveColumn = columns.data() + columnIndex(run.x, 0);
   sweepWithChecks(run.length, place, beforeCell, [&](int from) {
-    return sweepColumnCells<kDy>(cells, liveColumn, keys, lookup, run, from, beforeCell);
+    if ((run.x & 1) == 0) {
+      return sweepColumnCells<kDy, 0, 0>(cells, live, lookup, run, from, beforeCell);
+    }
+    return ((run.y + kDy * from) & 1) != 0
+               ? sweepColumnCells<kDy, kOdd, 0>(cells, live, lookup, run, from, beforeCell)
+               : sweepColumnCells<kDy, 0, kOdd>(cells, live, lookup, run, from, beforeCell);
   });
-  const int lastCell = CellGrid::index(run.x, last);
-  live[lastCell] = grid.cells[lastCell] > 0 ? 1 : 0;
+  const int last = CellGrid::index(run.x, run.y + kDy * (run.length - 1));
+  live[last] = grid.cells[last] > 0 ? 1 : 0;
 }
 
 // One run, with its direction fixed at compile time so that the loops' steps are constants.
 template <class BeforeCell>
-void sweepRun(CellGrid& grid, LiveGrid& live, LiveColumns& columns, const SweepLookup& lookup,
-              const RingRun& run, int place, BeforeCell& beforeCell) {
+void sweepRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, const RingRun& run,
+              int place, BeforeCell& beforeCell) {
   if (run.dx > 0) {
-    sweepRowRun<1>(grid, live, columns, lookup, run, place, beforeCell);
+    sweepRowRun<1>(grid, live, lookup, run, place, beforeCell);
   } else if (run.dx < 0) {
-    sweepRowRun<-1>(grid, live, columns, lookup, run, place, beforeCell);
+    sweepRowRun<-1>(grid, live, lookup, run, place, beforeCell);
   } else if (run.dy > 0) {
-    sweepColumnRun<1>(grid, live, columns, lookup, run, place, beforeCell);
+    sweepColumnRun<1>(grid, live, lookup, run, place, beforeCell);
   } else {
-    sweepColumnRun<-1>(grid, live, columns, lookup, run, place, beforeCell);
+    sweepColumnRun<-1>(grid, live, lookup, run, place, beforeCell);
   }
 }
 
@@ -150,15 +171,13 @@ template <class BeforeCell>
   const SweepLookup lookup{RuleLookup(state.geval, state.table)};
   LiveGrid live;
   fillLiveGrid(live, state.grid);
-  LiveColumns columns;
-  fillLiveColumns(columns, live);
   int place = 0;
   for (int r = kInnermostRing; r >= kOutermostInnerRing; --r) {
     for (const RingRun& run : ringRuns(r)) {
       if (run.length == 0) {
         continue;
       }
-      sweep_detail::sweepRun(state.grid, live, columns, lookup, run, place, beforeCell);
+      sweep_detail::sweepRun(state.grid, live, lookup, run, place, beforeCell);
       place += run.length;
     }
   }

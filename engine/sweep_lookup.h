@@ -37,15 +37,12 @@ class SweepLookup {
   std::uint64_t step(unsigned key, std::uint64_t behind) const {
     return steps_[key] >> (behind & 63);
   }
-  // The low byte of a step: 0 if its cell is dead, kLiveByte if it is live.
-  static constexpr std::uint8_t kLiveByte = 32;
-  static std::uint8_t liveByte(std::uint64_t step) { return static_cast<std::uint8_t>(step); }
   static std::int16_t value(std::uint64_t step) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(step >> kValueShift));
   }
 
  private:
-  static constexpr std::uint64_t kLiveStep = kLiveByte;
+  static constexpr std::uint64_t kLiveStep = 32;
   static constexpr int kValueShift = 8;
   std::array<std::uint64_t, kKeyCount> steps_{};
 };

@@ -12,8 +12,7 @@ import sys
 CORE = ["engine", "console"]
 # folder -> project folders it may include (its own is always allowed)
 PROJECT = {
-    # The sweep transposes its liveness grid with a processor kernel.
-    "engine": ["kernels"],
+    "engine": [],
     "kernels": [],
     "console": [],
     "command_line": [],
