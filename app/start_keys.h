@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 #include "session/key_tokens.h"
@@ -25,9 +24,5 @@ class StartKeys {
   std::vector<ScriptedKey> keys_;  // by pass, those of one pass in script order
   std::size_t next_ = 0;
 };
-
-// The microseconds since midnight of the first moment whose tick count is `ticks`, so that a
-// session recorded with them reads those ticks again.
-std::int64_t firstMicrosecondOfTicks(std::uint32_t ticks);
 
 }  // namespace ruitvlk

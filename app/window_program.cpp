@@ -11,7 +11,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/resumed_session.h"
 #include "app/start_keys.h"
 #include "builds/build_parts.h"
 #include "builds/clock.h"
@@ -21,11 +20,12 @@
 #include "console/standard_streams.h"
 #include "engine/automaton_state.h"
 #include "program/program_cycle.h"
+#include "runs/held_run.h"
+#include "runs/resumed_session.h"
 #include "runs/session_timeline.h"
 #include "runs/start_options.h"
 #include "session/session_recorder.h"
 #include "window/generation_pacer.h"
-#include "window/held_run.h"
 #include "window/pictures_folder.h"
 #include "window/screenshot_writer.h"
 #include "window/sdl/sdl_display.h"
@@ -209,10 +209,8 @@ class WindowObserver final : public CycleObserver {
 
  private:
   replay::ResumePoint pointOf(long pass) const {
-    const auto& queued = console_.keyboardQueue().keys();
-    return {{pass, sweeps_},          state_,
-            random_.generatorState(), {queued.begin(), queued.end()},
-            breakRequest_.pending(),  timeline_.session().keys.size()};
+    return replay::pointOfRun({pass, sweeps_}, console_, state_, random_, breakRequest_.pending(),
+                              timeline_.session().keys.size());
   }
 
   HeldRun& held_;
@@ -334,12 +332,7 @@ int runWindowProgram(int argc, char** argv, int buildNumber) {
   std::optional<replay::ResumePoint> from;
   auto goOnFrom = [&](replay::ResumePoint point) {
     from = std::move(point);
-    state = from->state;
-    build.random->setGeneratorState(from->random);
-    console.keyboardQueue().clear();
-    for (const KeyValue& key : from->queued) {
-      console.keyboardQueue().push(key);
-    }
+    replay::restorePoint(*from, console, state, *build.random);
     observer.resumeFrom(*from);
     return recorder->restartFrom(from->at.pass, timeline.session().keys, error);
   };

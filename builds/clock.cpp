@@ -81,6 +81,22 @@ std::uint32_t ticksSinceMidnight(std::int64_t microseconds) {
   return static_cast<std::uint32_t>(ticks % kTicksPerDay);
 }
 
+std::int64_t firstMicrosecondOfTicks(std::uint32_t ticks) {
+  // The tick count grows with the time of day up to the day's last 2.1 ms, which read 0 again;
+  // halving never looks there, as the last count begins 55 ms before them.
+  std::int64_t low = 0;
+  std::int64_t high = kMicrosecondsPerDay - 1;
+  while (low < high) {
+    const std::int64_t middle = low + (high - low) / 2;
+    if (ticksSinceMidnight(middle) < ticks) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
 ExtendedReal secondBuildClock(std::uint32_t ticks) {
   const Rounded product = roundToBits(Uint128{ticks} * kTickMantissa, 64);
   if (product.mantissa == 0) {

@@ -24,6 +24,10 @@ inline constexpr std::uint32_t kTicksPerDay = 1'573'040;
 // kTicksPerDay, so its last 2.1 ms already read 0, as on the machine whose counter this is.
 std::uint32_t ticksSinceMidnight(std::int64_t microseconds);
 
+// The first microsecond since midnight whose tick count is `ticks` (0 <= ticks <
+// kTicksPerDay), so that a run given its ticks records a clock that reads them again.
+std::int64_t firstMicrosecondOfTicks(std::uint32_t ticks);
+
 // A real number mantissa * 2^exponent with a 64-bit mantissa, as an x87 extended real holds
 // it; kept in integers so that every platform computes it alike. A non-zero value has the
 // top mantissa bit set; zero is {0, 0}.

@@ -54,9 +54,8 @@ class ReplayObserver final : public CycleObserver {
 
  private:
   ResumePoint pointOf(long pass) const {
-    const auto& queued = console_.keyboardQueue().keys();
-    return {{pass, result_.sweeps},         result_.state,           random_.generatorState(),
-            {queued.begin(), queued.end()}, breakRequest_.pending(), keys_.taken()};
+    return pointOfRun({pass, result_.sweeps}, console_, result_.state, random_,
+                      breakRequest_.pending(), keys_.taken());
   }
 
   const ReplayOptions& options_;
@@ -69,6 +68,23 @@ class ReplayObserver final : public CycleObserver {
 };
 
 }  // namespace
+
+ResumePoint pointOfRun(KeyPollPoint at, const Console& console, const Automaton& state,
+                       const RandomSource& random, bool breakPending, std::size_t keysTaken) {
+  const auto& queued = console.keyboardQueue().keys();
+  return {at,           state,    random.generatorState(), {queued.begin(), queued.end()},
+          breakPending, keysTaken};
+}
+
+void restorePoint(const ResumePoint& point, Console& console, Automaton& state,
+                  RandomSource& random) {
+  state = point.state;
+  random.setGeneratorState(point.random);
+  console.keyboardQueue().clear();
+  for (const KeyValue& key : point.queued) {
+    console.keyboardQueue().push(key);
+  }
+}
 
 ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras) {
   const std::int64_t clock = options.clockMicroseconds.value_or(localMicrosecondsSinceMidnight());
@@ -83,12 +99,8 @@ ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras) {
 
   ReplayResult result;
   if (from != nullptr) {
-    result.state = from->state;
+    restorePoint(*from, console, result.state, headless.random());
     result.sweeps = from->at.sweeps;
-    headless.random().setGeneratorState(from->random);
-    for (const KeyValue& key : from->queued) {
-      console.keyboardQueue().push(key);
-    }
   }
   ReplayObserver observer(options, keys, headless.breakRequest(), console, headless.random(),
                           extras, result);

@@ -47,6 +47,14 @@ struct ResumePoint {
   std::size_t keysTaken = 0;
 };
 
+// The point of a run at the key poll of `at`: what `console`, `state` and `random` hold, the
+// break request, and the count of events taken so far.
+ResumePoint pointOfRun(KeyPollPoint at, const Console& console, const Automaton& state,
+                       const RandomSource& random, bool breakPending, std::size_t keysTaken);
+// Puts `point`'s state, random generator and queued keys back into a run about to resume.
+void restorePoint(const ResumePoint& point, Console& console, Automaton& state,
+                  RandomSource& random);
+
 // Offered every key poll of a run; takes the resume points it wants. It may end the run by
 // throwing ProgramEnd.
 class ResumePointTaker {

@@ -10,6 +10,19 @@
 
 namespace ruitvlk {
 
+namespace {
+
+// "a z e r t y u i", for a refusal that names the letters a rule may start with.
+std::string gevalLetters() {
+  std::string letters;
+  for (const char letter : kGevals) {
+    letters += (letters.empty() ? "" : " ") + std::string(1, letter);
+  }
+  return letters;
+}
+
+}  // namespace
+
 std::vector<CommandOption> startOptionEntries(StartOptions& options,
                                               std::function<void(std::string_view)> given) {
   using Refusal = std::optional<std::string>;
@@ -23,9 +36,8 @@ std::vector<CommandOption> startOptionEntries(StartOptions& options,
          options.rule = ruleNamed(value);
          given("--rule");
          if (!options.rule) {
-           return "--rule must name a rule such as e-001000100 (a geval letter, '-', nine "
-                  "digits 0 or 1), not '" +
-                  value + "'";
+           return "--rule must name a rule such as e-001000100 (a geval letter, one of " +
+                  gevalLetters() + ", then '-' and nine digits 0 or 1), not '" + value + "'";
          }
          return std::nullopt;
        }},
@@ -72,7 +84,9 @@ std::vector<CommandOption> startOptionEntries(StartOptions& options,
 
 std::optional<std::string> finishStartOptions(StartOptions& options, int build) {
   if (options.ticks && build != 2) {
-    return "--ticks is for the second build only";
+    // The window programs are one build each, the replay tool chooses with --build.
+    return "--ticks is for the second build only (ruitvlk2, or ruitvlk-replay --build 2); the "
+           "first build reads --clock";
   }
   if (options.ticks && options.clockMicroseconds) {
     return "--clock and --ticks exclude each other";

@@ -21,9 +21,9 @@ PROJECT = {
     "program": CORE + ["kernels"],
     "session": CORE + ["program", "builds", "command_line"],
     "runs": CORE + ["program", "builds", "command_line", "session"],
-    # The window's hold shows passes from the time line of runs/.
+    # The window's key queue hands its time keys to the hold of runs/.
     "window": ["console", "pictures", "runs"],
-    "window/sdl": CORE + ["program", "window"],
+    "window/sdl": CORE + ["program", "runs", "window"],
     "app": CORE + ["program", "builds", "command_line", "session", "runs", "window",
                    "window/sdl"],
     "web": CORE + ["program", "builds", "runs", "session"],

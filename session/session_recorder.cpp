@@ -113,7 +113,7 @@ std::unique_ptr<SessionRecorder> SessionRecorder::resuming(const std::string& pa
                                                            std::string programName,
                                                            std::string startLines) {
   auto recorder = recorderOnFile(-1, path, keys, std::move(programName));
-  recorder->startLines_ = std::move(startLines);
+  recorder->goOnWith(std::move(startLines));
   return recorder;
 }
 

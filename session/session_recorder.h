@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -45,6 +46,9 @@ class SessionRecorder final : public KeySource, public CycleObserver {
 
   // The program, the time of day its start-up reads, and whether it runs on a terminal.
   void start(int build, std::int64_t microseconds, bool terminal);
+  // In the place of start(): the run goes on with a session that opens with `startLines`, and
+  // nothing is written until restartFrom() writes it anew.
+  void goOnWith(std::string startLines) { startLines_ = std::move(startLines); }
   // The run has ended: writes how, after a break request by signal where it came in.
   void finish(EndReason reason);
 

@@ -62,6 +62,34 @@ std::optional<unsigned char> functionKeyCode(std::string_view key) {
   return std::nullopt;
 }
 
+// The window's time keys, by the browser's names.
+std::optional<TimeKey> timeKey(const BrowserKey& key) {
+  if (key.alt || key.meta) {
+    return std::nullopt;
+  }
+  const bool big = key.ctrl || key.shift;
+  constexpr std::array<std::pair<std::string_view, TimeKey>, 6> kKeys{{
+      {"F5", TimeKey::Hold},
+      {"ArrowLeft", TimeKey::Back},
+      {"ArrowRight", TimeKey::Forward},
+      {"Home", TimeKey::First},
+      {"End", TimeKey::LiveEnd},
+      {"Insert", TimeKey::Branch},
+  }};
+  if (key.key == "PageUp") {
+    return big ? TimeKey::HugeBack : TimeKey::BigBack;
+  }
+  if (key.key == "PageDown") {
+    return big ? TimeKey::HugeForward : TimeKey::BigForward;
+  }
+  for (const auto& [name, time] : kKeys) {
+    if (key.key == name && !key.ctrl) {
+      return time;
+    }
+  }
+  return std::nullopt;
+}
+
 bool isPrintableAscii(std::string_view key) {
   return key.size() == 1 && key[0] >= 0x20 && key[0] < 0x7F;
 }
@@ -70,30 +98,33 @@ bool isPrintableAscii(std::string_view key) {
 
 BrowserKeyDecision translateBrowserKey(const BrowserKey& key) {
   if (isBreak(key)) {
-    return {breakEvent(), false, false};
+    return {breakEvent(), false, false, std::nullopt};
   }
   if (key.key == "PrintScreen" || key.key == "F12") {
-    return {std::nullopt, !key.repeat, false};
+    return {std::nullopt, !key.repeat, false, std::nullopt};
   }
   // The browser's full screen, as the window's own: the program never sees it.
   if (key.key == "F11") {
     return {};
   }
+  if (const auto time = timeKey(key)) {
+    return {std::nullopt, false, false, time};
+  }
   // A function key reaches the program and stays the browser's too (F5 reloads, F6 goes to
   // the address bar): the program acts on none of them.
   if (const auto code = functionKeyCode(key.key)) {
-    return {keyEvent(scanCodeKey(*code)), false, true};
+    return {keyEvent(scanCodeKey(*code)), false, true, std::nullopt};
   }
   const bool shortcut = (key.ctrl || key.alt || key.meta) && !key.altGraph;
   if (!shortcut) {
     if (const auto character = controlCharacter(key.key)) {
-      return {keyEvent(KeyValue(*character)), false, false};
+      return {keyEvent(KeyValue(*character)), false, false, std::nullopt};
     }
     if (const auto code = scanCode(key.key)) {
-      return {keyEvent(scanCodeKey(*code)), false, false};
+      return {keyEvent(scanCodeKey(*code)), false, false, std::nullopt};
     }
     if (isPrintableAscii(key.key)) {
-      return {keyEvent(KeyValue(key.key)), false, false};
+      return {keyEvent(KeyValue(key.key)), false, false, std::nullopt};
     }
   }
   // Modifiers alone, dead keys, letters outside ASCII, shortcuts: a key went down, which ends
@@ -101,7 +132,7 @@ BrowserKeyDecision translateBrowserKey(const BrowserKey& key) {
   if (key.repeat) {
     return {};
   }
-  return {modifierEvent(), false, true};
+  return {modifierEvent(), false, true, std::nullopt};
 }
 
 }  // namespace ruitvlk

@@ -24,9 +24,13 @@ void PageFrames::copyIfFree(const Framebuffer& pass) {
 }
 
 void PageFrames::publish(const Framebuffer& screen) {
+  publishPass(screen, passes_);
+}
+
+void PageFrames::publishPass(const Framebuffer& screen, long pass) {
   const std::lock_guard lock(mutex_);
   *offered_ = screen;
-  offeredPass_ = passes_;
+  offeredPass_ = pass;
   fresh_ = true;
 }
 

@@ -21,8 +21,11 @@ class PageFrames {
  public:
   PageFrames();
 
-  // The program's thread: a run starts, its display passes counted from 1.
-  void startRun() { passes_ = 0; }
+  // The program's thread: a run starts, its display passes counted from 1, or goes on after
+  // display pass `passesDone`.
+  void startRun(long passesDone = 0) { passes_ = passesDone; }
+  // The program's thread: `screen` is that of display pass `pass` (a held run shows one).
+  void publishPass(const Framebuffer& screen, long pass);
   // The program's thread, after every pass: copies it in if the page has asked for one since
   // the last copy, unless the page is taking a pass at this very moment.
   void offer(const Framebuffer& pass) {

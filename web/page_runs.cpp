@@ -1,40 +1,64 @@
 #include "web/page_runs.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "builds/build_parts.h"
 #include "builds/start_up_clock.h"
 #include "console/console.h"
 #include "program/program_cycle.h"
+#include "runs/held_run.h"
 #include "session/session_recorder.h"
 #include "web/web_display.h"
 
 namespace ruitvlk {
 namespace {
 
-// What the page adds to a live run: the pace, the session written down, and the counts it
-// reports at the end.
+// What the page adds to a live run: the pace and the hold, the session written down, and the
+// counts it reports at the end.
 class LiveObserver final : public CycleObserver {
  public:
-  LiveObserver(PagePace& pace, SessionRecorder& recorder, replay::ReplayResult& result)
-      : pace_(pace), recorder_(recorder), result_(result) {}
+  LiveObserver(PagePace& pace, HeldRun& held, SessionRecorder& recorder,
+               const replay::SessionTimeline& timeline, const Console& console,
+               const RandomSource& random, const BreakRequest& breakRequest,
+               replay::ReplayResult& result)
+      : pace_(pace),
+        held_(held),
+        recorder_(recorder),
+        timeline_(timeline),
+        console_(console),
+        random_(random),
+        breakRequest_(breakRequest),
+        result_(result) {}
   void beforeKeyPoll(long pass) override {
     pace_.awaitTurn();
-    recorder_.beforeKeyPoll(pass);
     result_.passes = pass;
+    held_.keyPoll(pass, console_.screen().framebuffer(), [&] {
+      return replay::pointOfRun({pass, result_.sweeps}, console_, result_.state, random_,
+                                breakRequest_.pending(), timeline_.session().keys.size());
+    });
+    recorder_.beforeKeyPoll(pass);
   }
   void afterPass(long pass) override { recorder_.afterPass(pass); }
   void afterSweep(long sweeps) override { result_.sweeps = sweeps; }
 
  private:
   PagePace& pace_;
+  HeldRun& held_;
   SessionRecorder& recorder_;
+  const replay::SessionTimeline& timeline_;
+  const Console& console_;
+  const RandomSource& random_;
+  const BreakRequest& breakRequest_;
   replay::ReplayResult& result_;
 };
 
 }  // namespace
 
-replay::ReplayResult runLive(int build, WebSession& session) {
+replay::ReplayResult runLive(int build, WebSession& session, ResumedSession* start) {
   // The one reading of the time of day seeds the random source and goes into the session.
   StartUpClock clock;
   const BuildParts parts = makeBuild(build, {[&clock] { return clock.microseconds(); }, {}});
@@ -43,20 +67,95 @@ replay::ReplayResult runLive(int build, WebSession& session) {
   session.pace().restart();
   session.beginSession();
   session.keys().open();
-  SessionRecorder recorder(session.keys(), [&session](const std::string& lines) {
-    session.recordSession(lines);
-    return true;
-  });
-  // The page is the program's terminal: the first build's break asks for a key there.
-  recorder.start(build, clock.microseconds(), /*terminal=*/true);
+  SessionRecorder recorder(
+      session.keys(),
+      [&session](const std::string& lines) {
+        session.recordSession(lines);
+        return true;
+      },
+      [&session](const std::string& text, std::string&) {
+        session.rewriteSession(text);
+        return true;
+      });
+  std::unique_ptr<replay::SessionTimeline> timeline;
+  // The page is the program's terminal (the first build's break asks for a key there),
+  // unless the session it goes on with says otherwise.
+  bool terminal = true;
+  if (start != nullptr) {
+    timeline = std::move(start->timeline);
+    terminal = start->terminal;
+    recorder.goOnWith(start->startLines);
+  } else {
+    recorder.start(build, clock.microseconds(), terminal);
+    replay::ReplayOptions started;
+    started.build = build;
+    started.clockMicroseconds = clock.microseconds();
+    started.redirected = !terminal;
+    timeline = std::make_unique<replay::SessionTimeline>(started);
+  }
+  recorder.listen([&timeline](const ScriptedKey& key) { timeline->addKey(key); });
   const auto console = std::make_unique<Console>(
-      parts.consoleParts(display, recorder, session.breakRequest(), /*redirected=*/false));
+      parts.consoleParts(display, recorder, session.breakRequest(), /*redirected=*/!terminal));
+  // The page's own pace control sets the pace; the hold tells the page where it stands, which
+  // the page shows in words of its own.
+  const HeldRun* heldRun = nullptr;
+  HeldRun held({*timeline, session.keys(), display,
+                [&session, &timeline, &heldRun](const std::string&) {
+                  const long at = heldRun != nullptr ? heldRun->heldPass().value_or(0) : 0;
+                  session.showTime(at, timeline->lastPass());
+                },
+                [](std::optional<int>) {}},
+               Pace(std::nullopt));
+  heldRun = &held;
+  session.keys().takeTimeKeys([&] { held.keyInPause(console->screen().framebuffer()); });
   replay::ReplayResult result;
-  LiveObserver observer(session.pace(), recorder, result);
-  replay::runToEnd(*console, observer, Showing::Screen, result);
+  LiveObserver observer(session.pace(), held, recorder, *timeline, *console, *parts.random,
+                        session.breakRequest(), result);
+  std::optional<replay::ResumePoint> from;
+  // The run goes on from an earlier key poll, as if it had been there all along, and the
+  // session becomes the one up to there.
+  auto goOnFrom = [&](replay::ResumePoint point) {
+    from = std::move(point);
+    replay::restorePoint(*from, *console, result.state, *parts.random);
+    result.sweeps = from->at.sweeps;
+    result.passes = from->at.pass;
+    session.frames().startRun(from->at.pass);
+    std::string ignored;
+    recorder.restartFrom(from->at.pass, timeline->session().keys, ignored);
+  };
+  if (start != nullptr) {
+    goOnFrom(std::move(start->point));
+  }
+  for (;;) {
+    try {
+      replay::runToEnd(*console, observer, Showing::Screen, result, from ? &*from : nullptr);
+      break;
+    } catch (BranchRequest& branch) {
+      goOnFrom(std::move(branch.point));
+    }
+  }
   recorder.finish(result.end);
+  session.showTime(0, timeline->lastPass());
   session.keys().close();
   return result;
+}
+
+std::variant<ResumedSession, std::string> liveStart(const replay::ReplayOptions& options,
+                                                    std::optional<long> upTo,
+                                                    const std::string& sessionPath) {
+  constexpr const char* kName = "ruitvlk-web";
+  if (!sessionPath.empty()) {
+    return resumeSession(sessionPath, options.build, kName, upTo);
+  }
+  replay::ReplayOptions script = options;
+  if (!script.clockMicroseconds && !script.ticks) {
+    script.clockMicroseconds = StartUpClock().microseconds();
+  }
+  long last = 1;
+  for (const ScriptedKey& key : script.keys) {
+    last = std::max(last, key.pass + 1);
+  }
+  return resumeScript(script, upTo.value_or(last), kName);
 }
 
 replay::ReplayResult runFixed(const replay::ReplayOptions& options, WebSession& session) {

@@ -28,6 +28,11 @@ void WebSession::recordSession(const std::string& lines) {
   session_ += lines;
 }
 
+void WebSession::rewriteSession(const std::string& text) {
+  const std::lock_guard lock(sessionMutex_);
+  session_ = text;
+}
+
 const std::string& WebSession::sessionText() {
   const std::lock_guard lock(sessionMutex_);
   sessionForPage_ = session_;

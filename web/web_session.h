@@ -31,6 +31,8 @@ class WebSession {
   // The program's thread: a live run's session begins anew, and goes on with `lines`.
   void beginSession();
   void recordSession(const std::string& lines);
+  // The program's thread: the session so far is `text` from now on (a branch, a resume).
+  void rewriteSession(const std::string& text);
   // The page's thread: the session file of the live run so far, or of the last one to end
   // (empty for a fixed run). Valid until the next call.
   const std::string& sessionText();
@@ -52,7 +54,19 @@ class WebSession {
   double endSeconds() const { return endSeconds_; }
   void startAgain();
 
+  // The program's thread: the live run is held at display pass `held` (0: it runs), and has
+  // reached pass `last`.
+  void showTime(long held, long last) {
+    lastPass_.store(last, std::memory_order_relaxed);
+    heldPass_.store(held, std::memory_order_release);
+  }
+  // The page's thread.
+  long heldPass() const { return heldPass_.load(std::memory_order_acquire); }
+  long lastPass() const { return lastPass_.load(std::memory_order_relaxed); }
+
  private:
+  std::atomic<long> heldPass_{0};
+  std::atomic<long> lastPass_{0};
   PageFrames frames_;
   BreakRequest breakRequest_;
   PageKeySource keys_;

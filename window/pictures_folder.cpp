@@ -62,10 +62,13 @@ std::optional<std::filesystem::path> userDirsValue(std::string_view text, std::s
       continue;
     }
     constexpr std::string_view kHome = "$HOME";
-    if (value.starts_with(kHome) && (value.size() == kHome.size() || value[kHome.size()] == '/')) {
+    // Any other '$' would be expanded by a shell, so taken as it stands it names another folder.
+    const bool expandsOnlyHome = value.find('$', 1) == std::string_view::npos;
+    if (value.starts_with(kHome) && expandsOnlyHome &&
+        (value.size() == kHome.size() || value[kHome.size()] == '/')) {
       found = home.empty() ? std::optional<std::filesystem::path>()
                            : std::filesystem::path(home + std::string(value.substr(kHome.size())));
-    } else if (value.starts_with('/') && value.find('$') == std::string_view::npos) {
+    } else if (value.starts_with('/') && expandsOnlyHome) {
       found = std::filesystem::path(value);
     } else {
       found.reset();

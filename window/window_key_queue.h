@@ -15,8 +15,8 @@
 
 #include "console/break_request.h"
 #include "console/keys.h"
-#include "window/held_run.h"
-#include "window/time_keys.h"
+#include "runs/held_run.h"
+#include "runs/time_keys.h"
 
 namespace ruitvlk {
 

@@ -6,7 +6,8 @@ std::string windowTitle(const TitleState& state) {
   std::string title = "Ruitvlakker";
   const auto add = [&title](const std::string& part) { title += " - " + part; };
   if (state.paused) {
-    add("paused (any key goes on)");
+    // Words that fit both waits: after the break prompt's key the program ends, not goes on.
+    add("paused (waits for a key)");
   }
   if (!state.timeDetail.empty()) {
     add(state.timeDetail);

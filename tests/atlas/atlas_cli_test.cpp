@@ -22,10 +22,15 @@ using ruitvlk::window_test::runCommand;
 using ruitvlk::window_test::Streams;
 using namespace std::chrono_literals;
 
+// How long a whole atlas of 10 sweeps may take before the test calls it hung. It takes well
+// under a second here in the normal build, but about a minute under ThreadSanitizer on two
+// cores, and twice that while another atlas test shares those cores.
+constexpr auto kWholeAtlasDeadline = 9min;
+
 CommandResult atlas(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), RUITVLK_ATLAS);
-  auto result = runCommand(arguments, currentEnvironment(), 120s);
-  EXPECT_TRUE(result) << "still running after two minutes";
+  auto result = runCommand(arguments, currentEnvironment(), kWholeAtlasDeadline);
+  EXPECT_TRUE(result) << "still running after nine minutes";
   return result.value_or(CommandResult{-1, {}, {}});
 }
 
@@ -93,7 +98,7 @@ TEST_F(AtlasCli, ATerminalSeesProgressAndAPipeOnlyTheSummary) {
   const fs::path out = dir_ / "atlas";
   ChildProcess onTerminal({RUITVLK_ATLAS, "--sweeps", "10", "--jobs", "4", "--out", out.string()},
                           currentEnvironment(), Streams::Terminal);
-  ASSERT_TRUE(onTerminal.waitForExit(120s));
+  ASSERT_TRUE(onTerminal.waitForExit(kWholeAtlasDeadline));
   EXPECT_EQ(onTerminal.exitStatus(), 0) << onTerminal.output();
   EXPECT_NE(onTerminal.output().find("ruitvlk-atlas: rule "), std::string::npos)
       << onTerminal.output();

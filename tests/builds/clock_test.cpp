@@ -56,6 +56,28 @@ TEST(TicksSinceMidnight, RoundsDownExactlyAtTickBoundaries) {
   }
 }
 
+// A run given its ticks records this clock, which must read the same ticks again, and the
+// last count, whose day ends in 2.1 ms that read 0, as well as the others.
+TEST(FirstMicrosecondOfTicks, IsTheBoundaryOfTheTickItNames) {
+  const struct {
+    std::uint32_t ticks;
+    std::int64_t microseconds;
+  } cases[] = {
+      {0, 0},
+      {1, 54'926},
+      {786'520, 43'199'998'928},
+      {kTicksPerDay - 1, 86'399'942'929},
+  };
+  for (const auto& c : cases) {
+    const std::int64_t first = firstMicrosecondOfTicks(c.ticks);
+    EXPECT_EQ(first, c.microseconds) << c.ticks;
+    EXPECT_EQ(ticksSinceMidnight(first), c.ticks) << c.ticks;
+    if (first > 0) {
+      EXPECT_EQ(ticksSinceMidnight(first - 1), c.ticks - 1) << c.ticks;
+    }
+  }
+}
+
 TEST(LocalClock, LiesWithinOneDay) {
   const std::int64_t now = localMicrosecondsSinceMidnight();
   EXPECT_GE(now, 0);

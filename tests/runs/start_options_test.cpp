@@ -58,13 +58,18 @@ TEST(StartOptions, RefusesWithOneLine) {
   };
   const Case cases[] = {
       {{"--rule", "e-00100010"}, 1, "--rule must name a rule such as e-001000100"},
-      {{"--rule", "q-001000100"}, 1, "--rule must name a rule"},
+      // The letters are named, so that a capital or an unknown letter shows what would do.
+      {{"--rule", "q-001000100"}, 1, "one of a z e r t y u i, then '-'"},
+      {{"--rule", "E-001000100"}, 1, "not 'E-001000100'"},
       {{"--rule", "e-101000101", "--keys", "3:p"},
        1,
        "--keys types at pass 3, but --rule e-101000101 types its keys in passes 1 to 3; start "
        "--keys at pass 4 or later"},
       {{"--rule", "e-001000100", "--keys", "1:p"}, 1, "in pass 1; start --keys at pass 2"},
-      {{"--ticks", "5"}, 1, "--ticks is for the second build only"},
+      // Said so that both the window programs' user and the replay tool's know what to do.
+      {{"--ticks", "5"},
+       1,
+       "--ticks is for the second build only (ruitvlk2, or ruitvlk-replay --build 2)"},
       {{"--ticks", "5", "--clock", "12:00:00.00"}, 2, "--clock and --ticks exclude each other"},
       {{"--clock", "25:00:00.00"}, 1, "--clock must be a time of day HH:MM:SS.CC"},
   };

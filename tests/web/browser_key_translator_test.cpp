@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace ruitvlk {
 namespace {
@@ -42,7 +43,7 @@ TEST(BrowserKeyTranslator, SendsWhatTheWindowSends) {
       {{.key = "Backspace", .code = "Backspace"}, Kind::Key, "\b", false},
       // Keys without a character: a zero and the PC scan code.
       {{.key = "ArrowUp", .code = "ArrowUp"}, Kind::Key, std::string("\0\x48", 2), false},
-      {{.key = "PageDown", .code = "PageDown"}, Kind::Key, std::string("\0\x51", 2), false},
+      {{.key = "ArrowDown", .code = "ArrowDown"}, Kind::Key, std::string("\0\x50", 2), false},
       {{.key = "Delete", .code = "Delete"}, Kind::Key, std::string("\0\x53", 2), false},
       // Function keys reach the program and stay the browser's (F5 reloads).
       {{.key = "F1", .code = "F1"}, Kind::Key, std::string("\0\x3B", 2), true},
@@ -79,6 +80,35 @@ TEST(BrowserKeyTranslator, SendsWhatTheWindowSends) {
     }
     EXPECT_EQ(decision.browserDefault, c.browserDefault);
     EXPECT_EQ(decision.screenshot, c.screenshot);
+    EXPECT_FALSE(decision.timeKey) << "a program key is no time key";
+  }
+}
+
+// The window's time keys are the page's, never the program's, and the browser does nothing
+// with them (F5 would reload the page); with Alt or Meta they stay the browser's.
+TEST(BrowserKeyTranslator, TakesTheTimeKeysForThePage) {
+  const std::pair<BrowserKey, std::optional<TimeKey>> cases[] = {
+      {{.key = "F5", .code = "F5"}, TimeKey::Hold},
+      {{.key = "ArrowLeft", .code = "ArrowLeft", .repeat = true}, TimeKey::Back},
+      {{.key = "ArrowRight", .code = "ArrowRight"}, TimeKey::Forward},
+      {{.key = "PageUp", .code = "PageUp"}, TimeKey::BigBack},
+      {{.key = "PageDown", .code = "PageDown"}, TimeKey::BigForward},
+      {{.key = "PageUp", .code = "PageUp", .ctrl = true}, TimeKey::HugeBack},
+      {{.key = "PageDown", .code = "PageDown", .shift = true}, TimeKey::HugeForward},
+      {{.key = "Home", .code = "Home"}, TimeKey::First},
+      {{.key = "End", .code = "End"}, TimeKey::LiveEnd},
+      {{.key = "Insert", .code = "Insert"}, TimeKey::Branch},
+      {{.key = "F5", .code = "F5", .ctrl = true}, std::nullopt},
+      {{.key = "Home", .code = "Home", .alt = true}, std::nullopt},
+  };
+  for (const auto& [key, time] : cases) {
+    SCOPED_TRACE(describe(key));
+    const BrowserKeyDecision decision = translateBrowserKey(key);
+    EXPECT_EQ(decision.timeKey, time);
+    if (time) {
+      EXPECT_FALSE(decision.event);
+      EXPECT_FALSE(decision.browserDefault);
+    }
   }
 }
 

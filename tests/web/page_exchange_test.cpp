@@ -45,6 +45,49 @@ TEST(PageKeySource, ABreakIsAnEventThatEndsAWaitAndNoRequestUntilTheConsoleTakes
   EXPECT_FALSE(breakRequest.pending()) << "a new run starts without the old break";
 }
 
+// The time keys come on their own channel: a dragged time line leaves only its last place, a
+// hold's wait ends without a key once a break waits, and a time key that comes while the
+// program waits in its pause is handed to the hold before the pause's own keys.
+TEST(PageKeySource, TimeKeysComeOnAChannelOfTheirOwn) {
+  BreakRequest breakRequest;
+  PageKeySource keys(breakRequest);
+  keys.pressTimeKey(TimeKey::Hold);
+  keys.open();
+  EXPECT_FALSE(keys.takeTimeKey()) << "a time key pressed before the run";
+
+  keys.pressTimeKey(TimeKey::GoTo, 10);
+  keys.pressTimeKey(TimeKey::GoTo, 20);
+  keys.pressTimeKey(TimeKey::Back);
+  keys.pressTimeKey(TimeKey::GoTo, 30);
+  EXPECT_EQ(keys.takeTimeKey(), TimeKey::GoTo);
+  EXPECT_EQ(keys.goToPass(), 20);
+  EXPECT_EQ(keys.takeTimeKey(), TimeKey::Back);
+  EXPECT_EQ(keys.takeTimeKey(), TimeKey::GoTo);
+  EXPECT_EQ(keys.goToPass(), 30);
+  EXPECT_FALSE(keys.nextEvent()) << "a time key reached the program";
+
+  keys.press(keyEvent("e"));
+  std::thread page([&] { keys.press(breakEvent()); });
+  page.join();
+  EXPECT_FALSE(keys.waitTimeKey()) << "a held run must go on to its break";
+
+  keys.open();
+  int inPause = 0;
+  keys.takeTimeKeys([&] {
+    ++inPause;
+    EXPECT_EQ(keys.takeTimeKey(), TimeKey::Hold);
+  });
+  std::thread typist([&] {
+    keys.pressTimeKey(TimeKey::Hold);
+    keys.press(keyEvent("z"));
+  });
+  typist.join();
+  const auto event = keys.waitEvent();
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->value, KeyValue("z"));
+  EXPECT_EQ(inPause, 1);
+}
+
 TEST(PageFrames, CopiesAPassOnlyWhenThePageAskedForOne) {
   PageFrames frames;
   Framebuffer pass;

@@ -1,7 +1,7 @@
 // The hold over a headless run, its time keys scripted: holding, stepping and running one
 // more pass leave the run as it is without them, the passes shown while held are the straight
 // runs', and a branch hands out the held pass's point.
-#include "window/held_run.h"
+#include "runs/held_run.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +28,21 @@ class ScriptedTimeKeys final : public TimeKeyInput {
 
   std::optional<TimeKey> takeTimeKey() override { return pop(atPass[pass]); }
   std::optional<TimeKey> waitTimeKey() override { return pop(whileHeld); }
+  long goToPass() override { return goTo.empty() ? 0 : take(goTo); }
+  std::deque<long> goTo;  // where each GoTo goes, in turn
 
  private:
   static std::optional<TimeKey> pop(std::deque<TimeKey>& keys) {
     if (keys.empty()) {
       return std::nullopt;
     }
-    const TimeKey key = keys.front();
-    keys.pop_front();
-    return key;
+    return take(keys);
+  }
+  template <typename T>
+  static T take(std::deque<T>& values) {
+    const T value = values.front();
+    values.pop_front();
+    return value;
   }
 };
 
@@ -105,9 +111,9 @@ TEST(HeldRun, HoldsStepsAndOneMorePassLeaveTheRunAsItIs) {
   EXPECT_EQ(result.passes, 40);
   EXPECT_TRUE(held.keys.whileHeld.empty());
 
-  // Shown while held: 19, 18, 19, the live 20; at 30 the step back shows 29, then the first
-  // pass, then the live screen again on resuming.
-  const long passes[] = {19, 18, 19, 20, 29, 1, 30};
+  // Shown while held: the held 20, then 19, 18, 19, the live 20; the held 21; at 30 the held
+  // pass, the step back's 29, then the first pass, then the live screen again on resuming.
+  const long passes[] = {20, 19, 18, 19, 20, 21, 30, 29, 1, 30};
   ASSERT_EQ(held.display.shown.size(), std::size(passes));
   for (std::size_t i = 0; i < std::size(passes); ++i) {
     EXPECT_TRUE(held.display.shown[i] == straight(options, passes[i]).screen)
@@ -127,6 +133,9 @@ TEST(HeldRun, ABranchHandsOutTheHeldPassAndForgetsWhatCameAfter) {
     held.run();
     FAIL() << "no branch";
   } catch (const BranchRequest& branch) {
+    // The run goes on from there, no longer held.
+    EXPECT_FALSE(held.held.heldPass());
+    EXPECT_EQ(held.titles.back(), "");
     EXPECT_EQ(branch.point.at.pass, 3);
     EXPECT_EQ(held.timeline.lastPass(), 3);
     // The key of pass 3 was not taken yet at its key poll; nothing after it is left.
@@ -136,6 +145,25 @@ TEST(HeldRun, ABranchHandsOutTheHeldPassAndForgetsWhatCameAfter) {
     replay::ReplayOptions on = options;
     on.passes = 40;
     EXPECT_EQ(replay::runReplay(on, extras).state.grid, straight(options, 40).state.grid);
+  }
+}
+
+// The page's time line goes to any pass, held or not, and only within the session.
+TEST(HeldRun, GoToShowsTheChosenPassWithinTheSession) {
+  const replay::ReplayOptions options = testing::headlessOptions("3:e 9:. 14:2", 30);
+  HeldHeadlessRun held(options);
+  held.keys.atPass[25] = {TimeKey::GoTo};  // holds the run too
+  held.keys.goTo = {7, 0, 99, 12};
+  held.keys.whileHeld = {TimeKey::GoTo, TimeKey::GoTo, TimeKey::GoTo, TimeKey::Hold};
+  const ReplayResult result = held.run();
+  EXPECT_EQ(result.state.grid, straight(options, 30).state.grid);
+  // The held 25, then 7, 1 (nothing before the first pass), 25 (the live end), 12, and the
+  // live screen on resuming.
+  const long passes[] = {25, 7, 1, 25, 12, 25};
+  ASSERT_EQ(held.display.shown.size(), std::size(passes));
+  for (std::size_t i = 0; i < std::size(passes); ++i) {
+    EXPECT_TRUE(held.display.shown[i] == straight(options, passes[i]).screen)
+        << "shown " << i << ", pass " << passes[i];
   }
 }
 

@@ -8,73 +8,10 @@
 #include <sstream>
 #include <utility>
 
-#include "tests/window/window_files.h"
-#include "tests/window/window_session.h"
+#include "tests/window/time_keys_window.h"
 
 namespace ruitvlk::window_test {
 namespace {
-
-struct Held {
-  long pass;
-  long of;
-};
-
-// "held at pass N of M" anywhere in a window title. (No std::regex: GCC 12 warns inside it in
-// the sanitizer build, and warnings are errors there.)
-std::optional<Held> heldInTitle(const std::string& title) {
-  const std::size_t at = title.find("held at pass ");
-  Held held{};
-  if (at == std::string::npos ||
-      std::sscanf(title.c_str() + at, "held at pass %ld of %ld", &held.pass, &held.of) != 2) {
-    return std::nullopt;
-  }
-  return held;
-}
-
-class TimeKeysWindow : public WindowSession, public ::testing::WithParamInterface<Program> {
- protected:
-  // The pass and the live end that the title shows, once it shows `wanted` of them.
-  std::optional<Held> waitForHeld(const std::function<bool(const Held&)>& wanted) {
-    const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
-    std::string title;
-    while (std::chrono::steady_clock::now() < deadline) {
-      title = server_->windowTitle(window_).value_or("");
-      if (const std::optional<Held> shown = heldInTitle(title); shown && wanted(*shown)) {
-        return shown;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    ADD_FAILURE() << "the title never showed the wanted hold; it shows \"" << title << "\"";
-    return std::nullopt;
-  }
-
-  std::optional<IndexedImage> replayedScreen(const fs::path& session, long pass,
-                                             const fs::path& png) {
-    const auto replay = runCommand({RUITVLK_REPLAY, "--session", session.string(), "--passes",
-                                    std::to_string(pass), "--screen", png.string()},
-                                   currentEnvironment(), kExitTimeout);
-    EXPECT_TRUE(replay && replay->status == 0) << (replay ? replay->errors : "");
-    return readIndexedPng(png.string());
-  }
-
-  std::optional<IndexedImage> screenshot(const fs::path& directory, std::size_t count) {
-    type("Print");
-    const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      const std::vector<fs::path> shots = waitForScreenshots(directory);
-      if (shots.size() >= count) {
-        std::vector<fs::path> sorted = shots;
-        std::sort(sorted.begin(), sorted.end(), [](const fs::path& a, const fs::path& b) {
-          return fs::last_write_time(a) < fs::last_write_time(b);
-        });
-        return readIndexedPng(sorted.back().string());
-      }
-      std::this_thread::sleep_for(100ms);
-    }
-    ADD_FAILURE() << "no screenshot number " << count;
-    return std::nullopt;
-  }
-};
 
 TEST_P(TimeKeysWindow, AHeldPassIsTheReplaysAndABranchFromItReplaysExactly) {
   const fs::path directory = freshDirectory(std::string("time-keys-") + GetParam().name);
@@ -112,18 +49,8 @@ TEST_P(TimeKeysWindow, AHeldPassIsTheReplaysAndABranchFromItReplaysExactly) {
   // Continue from the held pass with new keys, then pause and take the screen.
   type("Insert");
   std::this_thread::sleep_for(300ms);
-  for (const char* key : {"z", "5"}) {
-    type(key);
-    std::this_thread::sleep_for(150ms);
-  }
-  type("p");
-  ASSERT_TRUE(waitForStillScreen());
-  const std::optional<IndexedImage> pausedShot = screenshot(directory, 2);
+  const std::optional<IndexedImage> pausedShot = typePauseAndEnd({"z", "5"}, directory, 2);
   ASSERT_TRUE(pausedShot);
-  type("space");
-  std::this_thread::sleep_for(300ms);
-  type("space");
-  expectEndsWithStatusZero();
 
   const std::string recorded = readFile(session);
   // What came after the branch's pass before the hold is gone; what came before it stayed.

@@ -1,6 +1,6 @@
 // The pace steps of the time keys: from any rate the command line allows, one step slower or
 // faster, up to flat out and back.
-#include "window/time_keys.h"
+#include "runs/time_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -25,13 +25,13 @@ TEST(WindowTitle, NamesEveryStateThatHoldsInAFixedOrder) {
   };
   const Case cases[] = {
       {{}, "Ruitvlakker"},
-      {{true, "", ""}, "Ruitvlakker - paused (any key goes on)"},
+      {{true, "", ""}, "Ruitvlakker - paused (waits for a key)"},
       {{false, "held at pass 5 of 9 - flat out", ""},
        "Ruitvlakker - held at pass 5 of 9 - flat out"},
       {{false, "", "/home/u/Pictures/ruitvlk-20261225-101010.png"},
        "Ruitvlakker - screenshot saved to /home/u/Pictures/ruitvlk-20261225-101010.png"},
       {{true, "10 passes a second", "/tmp/a.png"},
-       "Ruitvlakker - paused (any key goes on) - 10 passes a second - screenshot saved to "
+       "Ruitvlakker - paused (waits for a key) - 10 passes a second - screenshot saved to "
        "/tmp/a.png"},
   };
   for (const Case& c : cases) {
@@ -117,6 +117,7 @@ TEST(UserDirs, TakesOnlyAQuotedValueUnderHomeOrAbsolute) {
       {"XDG_PICTURES_DIR=\"`touch x`\"\n", std::nullopt},
       {"XDG_PICTURES_DIR=\"$HOMEWARD/x\"\n", std::nullopt},
       {"XDG_PICTURES_DIR=\"/a/$USER\"\n", std::nullopt},
+      {"XDG_PICTURES_DIR=\"$HOME/$USER\"\n", std::nullopt},
       {"XDG_PICTURES_DIR=\"relative/dir\"\n", std::nullopt},
       {"XDG_PICTURES_DIR=\"$HOME/a\" \"b\"\n", std::nullopt},
       {"", std::nullopt},

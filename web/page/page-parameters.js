@@ -3,8 +3,9 @@
 "use strict";
 
 self.pageParameters = (() => {
-  // The replay tool's options of the same names, the window's --rate, and the session to play.
-  const kNames = ["build", "clock", "ticks", "keys", "passes", "session", "rate"];
+  // The replay tool's options of the same names, the window's --rate, the session to play, and
+  // live=1: go on live from where the others lead.
+  const kNames = ["build", "clock", "ticks", "keys", "passes", "session", "rate", "live"];
   // A loaded session travels in the URL; browsers take URLs of about 2 MB.
   const kLongestSession = 1024 * 1024;
 

@@ -2,7 +2,8 @@
 // parameters, shows its newest pass on the canvas once per animation frame, sends it the keys
 // typed on the canvas or tapped on the key strip, mirrors the screen's text for screen
 // readers, keeps the live run's session to download or pass on as a link, holds the run while
-// the page is hidden, and says when it has ended.
+// the page is hidden, hands the time controls (hold, steps, the time line) to the program's
+// front end, and says when it has ended.
 "use strict";
 
 (() => {
@@ -14,6 +15,7 @@
   const kMeta = 4;
   const kAltGraph = 8;
   const kRepeat = 16;
+  const kShift = 32;
   const kKeepFromBrowser = 1;
   const kScreenshot = 2;
   // Where the page hands a session to play to the program.
@@ -38,6 +40,9 @@
   const keyStrip = document.getElementById("key-strip");
   const showKeysButton = document.getElementById("show-keys");
   const screenText = document.getElementById("screen-text");
+  const timeLine = document.getElementById("time-line");
+  const timeSlider = document.getElementById("time-slider");
+  const passField = document.getElementById("pass-field");
   const buttons = {
     fullscreen: document.getElementById("fullscreen"),
     screenshot: document.getElementById("screenshot"),
@@ -160,9 +165,25 @@
     // What the tests and the benchmark read.
     // firstFrameAt: when the first pass was on the canvas, in milliseconds since 1970.
     const result = {
-      state: null, seconds: null, digests: null, framesShown: 0, pass: 0, link: null, firstFrameAt: null,
+      state: null, seconds: null, digests: null, framesShown: 0, pass: 0, held: 0, link: null, firstFrameAt: null,
     };
     window.ruitvlakker = result;
+
+    // Where the live run stands in time: held at a pass of all it has reached, or running.
+    let timeShown = "";
+    function showTime() {
+      const held = program._pageHeldPass(session);
+      result.held = held;
+      if (held > 0) result.pass = held;
+      const last = held > 0 ? program._pageLastPass(session) : result.pass;
+      const text = held > 0 ? `held at pass ${held} of ${last}` : `pass ${result.pass}`;
+      if (text === timeShown) return;
+      timeShown = text;
+      passCounter.textContent = text;
+      timeSlider.max = String(Math.max(last, 1));
+      if (document.activeElement !== timeSlider || held === 0) timeSlider.value = String(result.pass);
+      timeSlider.setAttribute("aria-valuetext", text);
+    }
 
     function showFrames(now) {
       const pixels = program._pageTakeFrame(session);
@@ -171,8 +192,9 @@
         context.putImageData(image, 0, 0);
         if (++result.framesShown === 1) result.firstFrameAt = performance.timeOrigin + performance.now();
         result.pass = program._pageShownPass(session);
-        passCounter.textContent = `pass ${result.pass}`;
+        if (fixed) passCounter.textContent = `pass ${result.pass}`;
       }
+      if (!fixed) showTime();
       if (now - textReadAt >= kTextEveryMs && framesAtText !== result.framesShown) {
         textReadAt = now;
         framesAtText = result.framesShown;
@@ -285,7 +307,8 @@
         (event.altKey ? kAlt : 0) |
         (event.metaKey ? kMeta : 0) |
         (event.getModifierState("AltGraph") ? kAltGraph : 0) |
-        (event.repeat ? kRepeat : 0);
+        (event.repeat ? kRepeat : 0) |
+        (event.shiftKey ? kShift : 0);
       const answer = press(event.key, event.code, flags);
       if (answer & kKeepFromBrowser) event.preventDefault();
       if (answer & kScreenshot) saveScreenshot();
@@ -297,6 +320,41 @@
       printScreenDown = false;
     });
 
+    // The time controls: `name` as the program's front end knows it, `pass` for "goto".
+    function timeKey(name, pass = 0) {
+      program.ccall("pagePressTimeKey", null, ["number", "string", "number"], [session, name, pass]);
+    }
+    const timeAction = (label, name, key, words) => ({
+      label,
+      name: `${label}: ${words} (${key})`,
+      run: () => (timeKey(name), backToScreen()),
+    });
+    const timeGroup = {
+      title: "Time",
+      actions: [
+        timeAction("Hold", "hold", "F5", "hold or resume the run"),
+        timeAction("First", "first", "Home", "held, the first pass"),
+        timeAction("−10000", "back10000", "Ctrl+PageUp", "held, 10,000 passes back"),
+        timeAction("−100", "back100", "PageUp", "held, 100 passes back"),
+        timeAction("−1", "back", "Left", "held, one pass back"),
+        timeAction("+1", "forward", "Right", "held, one pass on; at the live end, one more pass"),
+        timeAction("+100", "forward100", "PageDown", "held, 100 passes on"),
+        timeAction("+10000", "forward10000", "Ctrl+PageDown", "held, 10,000 passes on"),
+        timeAction("Live", "live", "End", "held, the live end"),
+        timeAction("Branch", "branch", "Insert", "held, go on from this pass and drop what came after"),
+      ],
+    };
+    if (!fixed) {
+      timeLine.hidden = false;
+      const goTo = (value) => {
+        const pass = Math.trunc(Number(value));
+        if (Number.isFinite(pass) && pass >= 1) timeKey("goto", pass);
+      };
+      timeSlider.addEventListener("input", () => goTo(timeSlider.value));
+      // Enter or leaving the field.
+      passField.addEventListener("change", () => goTo(passField.value));
+    }
+
     self.keyStrip.build(
       keyStrip,
       (key) => {
@@ -304,6 +362,7 @@
         backToScreen();
       },
       [
+        ...(fixed ? [] : [timeGroup]),
         {
           title: "The page",
           actions: [
@@ -402,7 +461,9 @@
         say(`${file.name} is too long for a session the page plays (${file.size} bytes).`, true);
         return;
       }
-      location.search = pageParameters.query(new Map([["session", await file.text()]]));
+      const loaded = new Map([["session", await file.text()]]);
+      if (document.getElementById("resume-session").checked) loaded.set("live", "1");
+      location.search = pageParameters.query(loaded);
     });
 
     if (parameters.get("build") === "2") buildChoice.value = "2";

@@ -286,7 +286,7 @@ async function refusalCases(browser, url) {
     ["unknown parameters and a bad pace", async () => {
       for (const [parameters, expected] of [
         ["Passes=10", "unknown URL parameter 'Passes' (did you mean 'passes'?)"],
-        ["build=2&foo=1", "unknown URL parameter 'foo' (the page takes build, clock, ticks, keys, passes, session, rate)"],
+        ["build=2&foo=1", "unknown URL parameter 'foo' (the page takes build, clock, ticks, keys, passes, session, rate, live)"],
         ["rate=0", windowRefusal(["--rate", "0"])],
         ["rate=fast", windowRefusal(["--rate", "fast"])],
       ]) {

@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "console/keys.h"
+#include "runs/time_keys.h"
 #include "window/sdl/sdl_window_control.h"
-#include "window/time_keys.h"
 
 namespace ruitvlk {
 

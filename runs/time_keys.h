@@ -1,5 +1,5 @@
-// The window's keys that steer time, and the pace they set. They belong to the window, like
-// the full-screen and screenshot keys: the program never sees them.
+// The keys that steer time, and the pace they set, in the window and on the page. They belong
+// to the front end, like the full-screen and screenshot keys: the program never sees them.
 #pragma once
 
 #include <optional>
@@ -18,6 +18,8 @@ enum class TimeKey {
   First,        // the first pass
   LiveEnd,      // the last pass the run has reached
   Branch,       // continue from the held pass, dropping what came after it
+  GoTo,         // hold, and show the pass that TimeKeyInput::goToPass() names (the page's
+                // time line slider and pass field)
   Slower,       // the pace, one step down ...
   Faster,       // ... or up
 };
@@ -28,6 +30,9 @@ long passesOf(TimeKey key);
 // Generations a second: 1, 2, 5, 10, 20, 50 ... up to 100,000, then flat out.
 class Pace {
  public:
+  // The fastest pace short of flat out, the window's highest --rate.
+  static constexpr int kMaxRate = 100'000;
+
   // Flat out when unset; any rate the command line allows, not only a step.
   explicit Pace(std::optional<int> rate) : rate_(rate) {}
 

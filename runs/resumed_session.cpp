@@ -1,7 +1,8 @@
-#include "app/resumed_session.h"
+#include "runs/resumed_session.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -34,10 +35,34 @@ std::optional<std::string> refuseUnwritable(const std::string& path) {
   return std::nullopt;
 }
 
+// Follows `options` headless to display pass `last` and branches there; `what` names the
+// session in a refusal.
+std::variant<ResumedSession, std::string> catchUp(const replay::ReplayOptions& options,
+                                                  std::string startLines, long last,
+                                                  const char* programName,
+                                                  const std::string& what) {
+  ResumedSession resumed;
+  resumed.timeline = std::make_unique<replay::SessionTimeline>(options);
+  resumed.startLines = std::move(startLines);
+  resumed.terminal = !options.redirected;
+  {
+    ProgressLine progress(programName, "catching up: pass", last, ::isatty(STDERR_FILENO) != 0,
+                          kMoment);
+    resumed.timeline->follow(last, Showing::Nothing,
+                             [&progress](long pass) { progress.update(pass); });
+  }
+  if (resumed.timeline->lastPass() < last) {
+    return what + " does not reach its display pass " + std::to_string(last);
+  }
+  resumed.point = resumed.timeline->branchAt(last);
+  return resumed;
+}
+
 }  // namespace
 
 std::variant<ResumedSession, std::string> resumeSession(const std::string& path, int build,
-                                                        const char* programName) {
+                                                        const char* programName,
+                                                        std::optional<long> upTo) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     return "cannot read the session " + path + ": " + std::strerror(errno);
@@ -66,31 +91,36 @@ std::variant<ResumedSession, std::string> resumeSession(const std::string& path,
     return path + " is a session of " + programOfBuild(session.build) + ", not of " +
            programOfBuild(build);
   }
-  const long last = session.end ? session.end->pass : session.lastPass;
-  if (last < 1) {
+  const long recorded = session.end ? session.end->pass : session.lastPass;
+  if (recorded < 1) {
     return path + ": the session ends before its first display pass";
   }
+  const long last = std::min(recorded, upTo.value_or(recorded));
   if (auto refused = refuseUnwritable(path)) {
     return *refused;
   }
 
   replay::ReplayOptions options;
   replay::takeSession(session, options);
-  ResumedSession resumed;
-  resumed.timeline = std::make_unique<replay::SessionTimeline>(options);
-  resumed.startLines = sessionStartLines(session);
-  resumed.terminal = session.terminal;
-  {
-    ProgressLine progress(programName, "catching up: pass", last, ::isatty(STDERR_FILENO) != 0,
-                          kMoment);
-    resumed.timeline->follow(last, Showing::Nothing,
-                             [&progress](long pass) { progress.update(pass); });
+  return catchUp(options, sessionStartLines(session), last, programName, path + ": the session");
+}
+
+std::variant<ResumedSession, std::string> resumeScript(replay::ReplayOptions options, long upTo,
+                                                       const char* programName) {
+  options.recordedEnd.reset();
+  Session start;
+  start.build = options.build;
+  start.terminal = !options.redirected;
+  if (options.ticks) {
+    start.ticks = options.ticks;
+  } else {
+    start.clockMicroseconds = options.clockMicroseconds.value();
   }
-  if (resumed.timeline->lastPass() < last) {
-    return path + ": the session does not reach its display pass " + std::to_string(last);
-  }
-  resumed.point = resumed.timeline->branchAt(last);
-  return resumed;
+  const std::string startLines =
+      options.ticks || options.build == 1
+          ? sessionStartLines(start)
+          : sessionStartLines(options.build, *start.clockMicroseconds, start.terminal);
+  return catchUp(options, startLines, upTo, programName, "the run");
 }
 
 }  // namespace ruitvlk

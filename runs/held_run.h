@@ -1,8 +1,8 @@
-// What the time keys do to a window run: the pace, and the hold. A hold stops the run at a key
-// poll (or in the program's own pause), as if the machine stood still there; while held the
-// window shows any pass of the session exactly as it was, from the session's time line, and
-// the run goes on where it stood, or one pass further, or from the held pass on (a branch).
-// The program never sees any of it.
+// What the time keys do to a live run, in the window and on the page: the pace, and the hold.
+// A hold stops the run at a key poll (or in the program's own pause), as if the machine stood
+// still there; while held the front end shows any pass of the session exactly as it was, from
+// the session's time line, and the run goes on where it stood, or one pass further, or from
+// the held pass on (a branch). The program never sees any of it.
 #pragma once
 
 #include <functional>
@@ -12,11 +12,11 @@
 #include "console/display_backend.h"
 #include "console/framebuffer.h"
 #include "runs/session_timeline.h"
-#include "window/time_keys.h"
+#include "runs/time_keys.h"
 
 namespace ruitvlk {
 
-// The window's time keys.
+// The front end's time keys.
 class TimeKeyInput {
  public:
   virtual ~TimeKeyInput() = default;
@@ -25,6 +25,9 @@ class TimeKeyInput {
   // Waits for the next time key, keeping the program's keys for the run to take once it goes
   // on. Nothing when the run must go on at once to end: the window closed, a quit or a break.
   virtual std::optional<TimeKey> waitTimeKey() = 0;
+  // The pass that the TimeKey::GoTo just taken goes to; a front end that sends none keeps
+  // this one.
+  virtual long goToPass() { return 0; }
 };
 
 // Thrown out of the program cycle to go on from an earlier pass: the run is to resume from
@@ -39,7 +42,8 @@ class HeldRun {
     replay::SessionTimeline& timeline;
     TimeKeyInput& keys;
     DisplayBackend& display;
-    // What the window's title adds after the program's name; empty for nothing.
+    // What the window's title (or the page's time line) adds after the program's name; empty
+    // for nothing.
     std::function<void(const std::string&)> showTitle;
     // The pace changed: a rate a second, or nothing for flat out. The display keeps to it.
     std::function<void(std::optional<int>)> paceChanged;

@@ -1,15 +1,13 @@
-#include "window/time_keys.h"
+#include "runs/time_keys.h"
 
 #include <array>
-
-#include "window/generation_pacer.h"
 
 namespace ruitvlk {
 namespace {
 
 constexpr std::array<int, 16> kSteps{1,   2,    5,    10,   20,    50,    100,   200,
                                      500, 1000, 2000, 5000, 10000, 20000, 50000, 100000};
-static_assert(kSteps.back() == GenerationPacer::kMaxRate);
+static_assert(kSteps.back() == Pace::kMaxRate);
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "window/held_run.h"
+#include "runs/held_run.h"
 
 #include <algorithm>
 
@@ -27,8 +27,9 @@ void HeldRun::takeKeys(const Framebuffer& live, bool inPause) {
   while (const std::optional<TimeKey> key = parts_.keys.takeTimeKey()) {
     if (*key == TimeKey::Slower || *key == TimeKey::Faster) {
       changePace(*key);
-    } else if (*key == TimeKey::Hold || passesOf(*key) < 0 || *key == TimeKey::First) {
-      // A step back or to the first pass holds the run first.
+    } else if (*key == TimeKey::Hold || passesOf(*key) < 0 || *key == TimeKey::First ||
+               *key == TimeKey::GoTo) {
+      // A step back, to the first pass or to a chosen one holds the run first.
       hold(live, inPause, *key == TimeKey::Hold ? std::nullopt : key);
       return;
     }
@@ -37,6 +38,8 @@ void HeldRun::takeKeys(const Framebuffer& live, bool inPause) {
 
 void HeldRun::hold(const Framebuffer& live, bool inPause, std::optional<TimeKey> first) {
   held_ = parts_.timeline.lastPass();
+  // A display that shows only some passes (the page's) may not have shown this one.
+  parts_.display.showNow(live);
   bool holding = first ? act(*first, live, inPause) : true;
   updateTitle();
   while (holding) {
@@ -63,9 +66,16 @@ bool HeldRun::act(TimeKey key, const Framebuffer& live, bool inPause) {
     case TimeKey::LiveEnd:
       held_ = liveEnd;
       break;
+    case TimeKey::GoTo:
+      held_ = std::clamp(parts_.keys.goToPass(), std::min(1L, liveEnd), liveEnd);
+      break;
     case TimeKey::Branch:
       if (*held_ < liveEnd) {
-        throw BranchRequest{parts_.timeline.branchAt(*held_)};
+        // The run goes on from the held pass: no longer held.
+        BranchRequest branch{parts_.timeline.branchAt(*held_)};
+        held_.reset();
+        updateTitle();
+        throw branch;
       }
       return false;
     case TimeKey::Slower:
