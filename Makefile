@@ -123,7 +123,7 @@ atlas: build
 	@$(BUILD_DIR)/ruitvlk-atlas --jobs $(shell j=$(JOBS); [ $$j -gt 64 ] && j=64; echo $$j) --out atlas
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-tsan build-fuzz build-web
+	rm -rf $(BUILD_DIR) build-asan build-tsan build-fuzz build-web build-stage-times
 
 # Debian's emscripten finds the JavaScript modules of its optimiser only through NODE_PATH.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
