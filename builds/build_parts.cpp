@@ -38,6 +38,13 @@ constexpr std::array<BuildEntry, kBuildCount> kBuilds{{
     {"ruitvlk2", kSecondBuildBreakPolicy, makeSecondBuildRandom},
 }};
 
+const BuildEntry& buildEntry(int number) {
+  if (number < 1 || number > kBuildCount) {
+    throw std::invalid_argument("no build " + std::to_string(number));
+  }
+  return kBuilds[static_cast<std::size_t>(number - 1)];
+}
+
 }  // namespace
 
 TimeOfDay fixedTimeOfDay(std::int64_t microseconds, std::optional<std::uint32_t> ticks) {
@@ -49,11 +56,12 @@ TimeOfDay fixedTimeOfDay(std::int64_t microseconds, std::optional<std::uint32_t>
 }
 
 BuildParts makeBuild(int number, TimeOfDay clock) {
-  if (number < 1 || number > kBuildCount) {
-    throw std::invalid_argument("no build " + std::to_string(number));
-  }
-  const BuildEntry& entry = kBuilds[static_cast<std::size_t>(number - 1)];
+  const BuildEntry& entry = buildEntry(number);
   return {number, entry.programName, entry.makeRandom(std::move(clock)), entry.breakPolicy};
+}
+
+const char* programNameOf(int number) {
+  return buildEntry(number).programName;
 }
 
 }  // namespace ruitvlk

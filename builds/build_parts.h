@@ -46,4 +46,7 @@ inline constexpr int kBuildCount = 2;
 // number outside 1..kBuildCount.
 BuildParts makeBuild(int number, TimeOfDay clock);
 
+// Build `number`'s program name alone, as makeBuild gives it; the same throw.
+const char* programNameOf(int number);
+
 }  // namespace ruitvlk

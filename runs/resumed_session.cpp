@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "builds/build_parts.h"
 #include "runs/progress_line.h"
 #include "runs/replay_options.h"
 #include "session/session_file.h"
@@ -18,10 +19,6 @@ namespace {
 
 // A catch-up shorter than this shows no progress.
 constexpr auto kMoment = std::chrono::milliseconds(500);
-
-const char* programOfBuild(int build) {
-  return build == 1 ? "ruitvlk" : "ruitvlk2";
-}
 
 // The file and its folder must take the rewritten session (written beside it, then moved).
 std::optional<std::string> refuseUnwritable(const std::string& path) {
@@ -88,8 +85,8 @@ std::variant<ResumedSession, std::string> resumeSession(const std::string& path,
   }
   const Session& session = std::get<Session>(parsed);
   if (session.build != build) {
-    return path + " is a session of " + programOfBuild(session.build) + ", not of " +
-           programOfBuild(build);
+    return path + " is a session of " + programNameOf(session.build) + ", not of " +
+           programNameOf(build);
   }
   const long recorded = session.end ? session.end->pass : session.lastPass;
   if (recorded < 1) {

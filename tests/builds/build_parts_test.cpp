@@ -46,11 +46,14 @@ TEST(BuildParts, EachBuildHasItsNameAndBreakPolicy) {
   EXPECT_STREQ(two.programName, "ruitvlk2");
   EXPECT_FALSE(two.breakPolicy.checksSteps);
   EXPECT_FALSE(two.breakPolicy.announces);
+  EXPECT_EQ(programNameOf(1), one.programName);
+  EXPECT_EQ(programNameOf(2), two.programName);
 }
 
 TEST(BuildParts, OtherNumbersAreRefused) {
   for (const int number : {0, 3, -1}) {
     EXPECT_THROW(makeBuild(number, fixedTimeOfDay(0)), std::invalid_argument) << number;
+    EXPECT_THROW(programNameOf(number), std::invalid_argument) << number;
   }
 }
 

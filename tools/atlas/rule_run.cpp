@@ -69,8 +69,7 @@ std::string replayCommand(const Rule& rule, const AtlasSettings& settings) {
 std::string windowCommand(const Rule& rule, const AtlasSettings& settings) {
   // The program's name comes from the builds' own table; neither a rule's name nor a clock
   // reading holds a space, so nothing needs quoting.
-  const BuildParts build = makeBuild(settings.build, fixedTimeOfDay(0));
-  return std::string(build.programName) + " --rule " + ruleName(rule) + " --clock " +
+  return std::string(programNameOf(settings.build)) + " --rule " + ruleName(rule) + " --clock " +
          settings.clock;
 }
 
