@@ -46,8 +46,8 @@ TEST(BuildParts, EachBuildHasItsNameAndBreakPolicy) {
   EXPECT_STREQ(two.programName, "ruitvlk2");
   EXPECT_FALSE(two.breakPolicy.checksSteps);
   EXPECT_FALSE(two.breakPolicy.announces);
-  EXPECT_EQ(programNameOf(1), one.programName);
-  EXPECT_EQ(programNameOf(2), two.programName);
+  EXPECT_STREQ(programNameOf(1), "ruitvlk");
+  EXPECT_STREQ(programNameOf(2), "ruitvlk2");
 }
 
 TEST(BuildParts, OtherNumbersAreRefused) {
