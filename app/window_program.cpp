@@ -21,6 +21,7 @@
 #include "engine/automaton_state.h"
 #include "program/program_cycle.h"
 #include "runs/held_run.h"
+#include "runs/live_run_observer.h"
 #include "runs/resumed_session.h"
 #include "runs/session_timeline.h"
 #include "runs/start_options.h"
@@ -178,53 +179,6 @@ std::variant<WindowOptions, int> handleCommandLine(int argc, char** argv, int bu
   return options;
 }
 
-// What the window adds to the cycle: the pace and the hold, and the session written down.
-class WindowObserver final : public CycleObserver {
- public:
-  WindowObserver(HeldRun& held, SessionRecorder& recorder, replay::SessionTimeline& timeline,
-                 const Console& console, const Automaton& state, const RandomSource& random,
-                 const BreakRequest& breakRequest, StartKeys& startKeys, WindowKeyQueue& windowKeys)
-      : held_(held),
-        recorder_(recorder),
-        startKeys_(startKeys),
-        windowKeys_(windowKeys),
-        timeline_(timeline),
-        console_(console),
-        state_(state),
-        random_(random),
-        breakRequest_(breakRequest) {}
-
-  void beforeKeyPoll(long pass) override {
-    // Waiting here, after the pass is handed to the window and before the keyboard is looked
-    // at, shows each pass for its whole turn and acts on the keys typed meanwhile at once.
-    held_.keyPoll(pass, console_.screen().framebuffer(), [&] { return pointOf(pass); });
-    recorder_.beforeKeyPoll(pass);
-    startKeys_.typeDue(pass, windowKeys_);
-  }
-  void afterPass(long pass) override { recorder_.afterPass(pass); }
-  void afterSweep(long sweeps) override { sweeps_ = sweeps; }
-
-  // The run goes on from `point`.
-  void resumeFrom(const replay::ResumePoint& point) { sweeps_ = point.at.sweeps; }
-
- private:
-  replay::ResumePoint pointOf(long pass) const {
-    return replay::pointOfRun({pass, sweeps_}, console_, state_, random_, breakRequest_.pending(),
-                              timeline_.session().keys.size());
-  }
-
-  HeldRun& held_;
-  SessionRecorder& recorder_;
-  StartKeys& startKeys_;
-  WindowKeyQueue& windowKeys_;
-  const replay::SessionTimeline& timeline_;
-  const Console& console_;
-  const Automaton& state_;
-  const RandomSource& random_;
-  const BreakRequest& breakRequest_;
-  long sweeps_ = 0;
-};
-
 // The session as the time line replays it: the build, what its start-up reads, whether on a
 // terminal.
 replay::ReplayOptions timelineSession(const BuildParts& build, std::int64_t microseconds,
@@ -325,8 +279,11 @@ int runWindowProgram(int argc, char** argv, int buildNumber) {
                    /*redirected=*/!terminal});
   windowKeys.takeTimeKeys([&] { held.keyInPause(console.screen().framebuffer()); });
   Automaton state;
-  WindowObserver observer(held, *recorder, timeline, console, state, *build.random, breakRequest,
-                          startKeys, windowKeys);
+  // The window's pace waits in the hold: after the pass is handed to the window and before
+  // the keyboard is looked at, so that each pass shows for its whole turn and the keys typed
+  // meanwhile act at once. A start key is typed once its pass's poll is written down.
+  LiveRunObserver observer({held, *recorder, timeline, console, state, *build.random, breakRequest},
+                           {}, [&](long pass) { startKeys.typeDue(pass, windowKeys); });
   // The run goes on from an earlier key poll, as if it had been there all along, and the
   // file becomes the session up to there.
   std::optional<replay::ResumePoint> from;

@@ -11,52 +11,11 @@
 #include "console/console.h"
 #include "program/program_cycle.h"
 #include "runs/held_run.h"
+#include "runs/live_run_observer.h"
 #include "session/session_recorder.h"
 #include "web/web_display.h"
 
 namespace ruitvlk {
-namespace {
-
-// What the page adds to a live run: the pace and the hold, the session written down, and the
-// counts it reports at the end.
-class LiveObserver final : public CycleObserver {
- public:
-  LiveObserver(PagePace& pace, HeldRun& held, SessionRecorder& recorder,
-               const replay::SessionTimeline& timeline, const Console& console,
-               const RandomSource& random, const BreakRequest& breakRequest,
-               replay::ReplayResult& result)
-      : pace_(pace),
-        held_(held),
-        recorder_(recorder),
-        timeline_(timeline),
-        console_(console),
-        random_(random),
-        breakRequest_(breakRequest),
-        result_(result) {}
-  void beforeKeyPoll(long pass) override {
-    pace_.awaitTurn();
-    result_.passes = pass;
-    held_.keyPoll(pass, console_.screen().framebuffer(), [&] {
-      return replay::pointOfRun({pass, result_.sweeps}, console_, result_.state, random_,
-                                breakRequest_.pending(), timeline_.session().keys.size());
-    });
-    recorder_.beforeKeyPoll(pass);
-  }
-  void afterPass(long pass) override { recorder_.afterPass(pass); }
-  void afterSweep(long sweeps) override { result_.sweeps = sweeps; }
-
- private:
-  PagePace& pace_;
-  HeldRun& held_;
-  SessionRecorder& recorder_;
-  const replay::SessionTimeline& timeline_;
-  const Console& console_;
-  const RandomSource& random_;
-  const BreakRequest& breakRequest_;
-  replay::ReplayResult& result_;
-};
-
-}  // namespace
 
 replay::ReplayResult runLive(int build, WebSession& session, ResumedSession* start) {
   // The one reading of the time of day seeds the random source and goes into the session.
@@ -109,16 +68,17 @@ replay::ReplayResult runLive(int build, WebSession& session, ResumedSession* sta
   heldRun = &held;
   session.keys().takeTimeKeys([&] { held.keyInPause(console->screen().framebuffer()); });
   replay::ReplayResult result;
-  LiveObserver observer(session.pace(), held, recorder, *timeline, *console, *parts.random,
-                        session.breakRequest(), result);
+  // The page's pace waits before the hold, which then shows each pass for its whole turn.
+  LiveRunObserver observer(
+      {held, recorder, *timeline, *console, result.state, *parts.random, session.breakRequest()},
+      [&session](long) { session.pace().awaitTurn(); });
   std::optional<replay::ResumePoint> from;
   // The run goes on from an earlier key poll, as if it had been there all along, and the
   // session becomes the one up to there.
   auto goOnFrom = [&](replay::ResumePoint point) {
     from = std::move(point);
     replay::restorePoint(*from, *console, result.state, *parts.random);
-    result.sweeps = from->at.sweeps;
-    result.passes = from->at.pass;
+    observer.resumeFrom(*from);
     session.frames().startRun(from->at.pass);
     std::string ignored;
     recorder.restartFrom(from->at.pass, timeline->session().keys, ignored);
@@ -134,6 +94,8 @@ replay::ReplayResult runLive(int build, WebSession& session, ResumedSession* sta
       goOnFrom(std::move(branch.point));
     }
   }
+  result.passes = observer.passes();
+  result.sweeps = observer.sweeps();
   recorder.finish(result.end);
   session.showTime(0, timeline->lastPass());
   session.keys().close();
