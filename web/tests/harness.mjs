@@ -3,7 +3,7 @@
 // back as colour numbers; and a plain tally of cases.
 import { spawn, execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -323,6 +323,19 @@ export function nativeRun(replay, args) {
       grid: readFileSync(files.grid),
       state: readFileSync(files.state),
     };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// The native replay tool's outputs for a session's text (as the page gives it), handed over as
+// a file.
+export function nativeSessionRun(replay, text) {
+  const folder = mkdtempSync(join(tmpdir(), "ruitvlk-web-session-"));
+  try {
+    const file = join(folder, "page.session");
+    writeFileSync(file, text, "latin1");
+    return nativeRun(replay, ["--session", file]);
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }

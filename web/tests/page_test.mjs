@@ -9,7 +9,6 @@
 // access: axe-core finds no serious fault, Tab leaves the canvas, focus comes back to it after
 //   a button, the panel's text is mirrored for screen readers.
 // layout: the canvas's size, the digest line, screenshot names, the program choice.
-import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { request } from "node:http";
 import { tmpdir } from "node:os";
@@ -18,8 +17,8 @@ import { fileURLToPath } from "node:url";
 import { gunzipSync } from "node:zlib";
 import {
   allowDownloads, animationFrames, answerPrompt, canvasColours, check, downloaded, kDeadline,
-  nativeRun, openPage, parseArguments, pressPause, pressTaken, runGroup, sameBytes, sha256, sleep,
-  startServer, waitForCanvas, waitForEnd, waitForNewRun,
+  nativeRun, nativeSessionRun, openPage, parseArguments, pressPause, pressTaken, runGroup, sameBytes,
+  sha256, sleep, startServer, waitForCanvas, waitForEnd, waitForNewRun,
 } from "./harness.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -158,14 +157,7 @@ async function touchCases(browser, url) {
     const end = JSON.parse(result.state);
     check(end.end === "space" && end.geval === "e", `ended as ${result.state}`);
     // The same session, replayed natively with keys, ends in the same state.
-    const folder = mkdtempSync(join(tmpdir(), "ruitvlk-page-test-"));
-    try {
-      const file = join(folder, "touch.session");
-      execFileSync("sh", ["-c", 'cat > "$1"', "sh", file], { input: await pageSession(page) });
-      checkDigests(result, nativeRun(options.replay, ["--session", file]), "the strip's session");
-    } finally {
-      rmSync(folder, { recursive: true, force: true });
-    }
+    checkDigests(result, nativeSessionRun(options.replay, await pageSession(page)), "the strip's session");
     if (name === "a phone upright") {
       await page.click("#start-again");
       await page.waitForFunction(() => document.body.dataset.state === "running");
@@ -305,14 +297,7 @@ async function keepCases(browser, url) {
       await pressTaken(page, () => page.keyboard.press("e"));
       await page.keyboard.press("Space");
       const result = await waitForEnd(page);
-      const folder = mkdtempSync(join(tmpdir(), "ruitvlk-page-test-"));
-      try {
-        const file = join(folder, "held.session");
-        execFileSync("sh", ["-c", 'cat > "$1"', "sh", file], { input: await pageSession(page) });
-        checkDigests(result, nativeRun(options.replay, ["--session", file]), "the held run's session");
-      } finally {
-        rmSync(folder, { recursive: true, force: true });
-      }
+      checkDigests(result, nativeSessionRun(options.replay, await pageSession(page)), "the held run's session");
       await page.close();
     }],
   ];

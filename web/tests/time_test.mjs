@@ -9,7 +9,7 @@ import { mkdtempSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import {
-  check, kDeadline, nativeRun, openPage, parseArguments, pressTaken, runGroup,
+  check, kDeadline, nativeRun, nativeSessionRun, openPage, parseArguments, pressTaken, runGroup,
   sameBytes, sha256, startServer, waitForCanvas, waitForEnd,
 } from "./harness.mjs";
 
@@ -32,11 +32,6 @@ function sessionArgs(text) {
 }
 const pageSessionArgs = async (page) =>
   sessionArgs(await page.evaluate(() => window.ruitvlakker.sessionText()));
-
-// The replay tool's outputs for a session the page gives.
-function replaySession(text) {
-  return nativeRun(options.replay, sessionArgs(text));
-}
 
 const heldPass = (page) => page.evaluate(() => window.ruitvlakker.held);
 
@@ -65,7 +60,7 @@ async function heldAt(page, pass, args) {
 async function endReplays(page) {
   await pressTaken(page, () => press(page, " "), { nextPass: false });
   const result = await waitForEnd(page);
-  const native = replaySession(await page.evaluate(() => window.ruitvlakker.sessionText()));
+  const native = nativeSessionRun(options.replay, await page.evaluate(() => window.ruitvlakker.sessionText()));
   check(result.digests.state === sha256(native.state), `state differs: page ${result.state}, replay ${native.state}`);
   check(result.digests.grid === sha256(native.grid), "grid differs");
   check(result.digests.screen === sha256(native.screen), "screen differs");
