@@ -3,15 +3,6 @@
 #include <bitset>
 
 namespace ruitvlk::atlas {
-namespace {
-
-bool isInner(int index) {
-  const int x = index % kGridSize;
-  const int y = index / kGridSize;
-  return x > 0 && x < kLastIndex && y > 0 && y < kLastIndex;
-}
-
-}  // namespace
 
 std::string_view className(EndClass endClass) {
   switch (endClass) {
@@ -37,9 +28,17 @@ RecentGrids::Cells RecentGrids::compact(const CellGrid& grid) {
   return cells;
 }
 
-void RecentGrids::add(const CellGrid& grid) {
+CellGrid RecentGrids::expand(const Cells& cells) {
+  CellGrid grid;
+  for (std::size_t i = 0; i < grid.cells.size(); ++i) {
+    grid.cells[i] = static_cast<std::int16_t>(cell(cells, static_cast<int>(i)));
+  }
+  return grid;
+}
+
+void RecentGrids::add(const Cells& cells) {
   newest_ = (newest_ + 1) % kPeriodSweeps;
-  ring_[newest_] = compact(grid);
+  ring_[newest_] = cells;
   if (count_ < kPeriodSweeps) {
     ++count_;
   }
@@ -55,17 +54,15 @@ EndSummary summariseEnd(const CellGrid& last, const RecentGrids& before) {
   int live = 0;
   int changed = 0;
   std::bitset<16> colours;
-  for (int i = 0; i < kGridSize * kGridSize; ++i) {
-    if (!isInner(i)) {
-      continue;
-    }
-    const int value = RecentGrids::cell(cells, i);
-    if (value != 0) {
-      ++live;
-      colours.set(value);
-    }
-    if (before.size() > 0 && RecentGrids::cell(before.ago(1), i) != value) {
-      ++changed;
+  const RecentGrids::Cells* previous = before.size() > 0 ? &before.ago(1) : nullptr;
+  for (int y = 1; y < kLastIndex; ++y) {
+    for (int i = CellGrid::index(1, y); i < CellGrid::index(kLastIndex, y); ++i) {
+      const int value = RecentGrids::cell(cells, i);
+      if (value != 0) {
+        ++live;
+        colours.set(value);
+      }
+      changed += previous != nullptr && RecentGrids::cell(*previous, i) != value;
     }
   }
   summary.liveCells = live;

@@ -33,12 +33,14 @@ class RecentGrids {
 
   RecentGrids();
   void clear() { count_ = 0; }
-  void add(const CellGrid& grid);
+  void add(const CellGrid& grid) { add(compact(grid)); }
+  void add(const Cells& cells);
   int size() const { return count_; }
   // The grid added `ago` adds before the newest one's successor: ago(1) is the newest.
   const Cells& ago(int ago) const;
 
   static Cells compact(const CellGrid& grid);
+  static CellGrid expand(const Cells& cells);
   // Cell number i (y * 102 + x) of compacted cells.
   static int cell(const Cells& cells, int i) { return (cells[i / 2] >> (4 * (i % 2))) & 15; }
 

@@ -11,33 +11,74 @@
 namespace ruitvlk::atlas {
 namespace {
 
-// Keeps the grids that the rule's own sweeps made within the window before the last one, and
-// the series of every grid (pass p shows the grid after sweep p - 1).
+// Watches the run pass by pass (pass p shows the grid after sweep p - 1, grid number p - 1):
+// the series of every grid, and the grids that the rule's own sweeps made, the latest
+// kPeriodSweeps of them. Those begin with the grid that the last key's pass shows, since the
+// next sweep is the first under the rule itself.
+//
+// Once all keys are typed, a pass does nothing but sweep and poll an empty keyboard: the
+// script holds no later key, and neither the clock nor the random source is read again. So
+// each grid follows from the one before alone, and when a grid of the rule's own equals one
+// `period` sweeps before it, cell for cell, every later grid equals the one `period` sweeps
+// before it too. The watcher then ends the run there: the series is filled in and the last
+// grid picked from the recent ones, exactly as the sweeps left to run would have made them.
 class EndWatcher {
  public:
-  EndWatcher(RuleScratch& scratch, long firstKept, long lastPass, const std::atomic<bool>& stop)
-      : recent_(scratch.recent),
-        series_(scratch.series),
-        firstKept_(firstKept),
-        lastPass_(lastPass),
-        stop_(stop) {}
+  EndWatcher(RuleScratch& scratch, long ruleStart, long lastGrid, const std::atomic<bool>& stop)
+      : scratch_(scratch), ruleStart_(ruleStart), lastGrid_(lastGrid), stop_(stop) {}
 
   void operator()(long pass, const Automaton& state, const Framebuffer& /*screen*/) {
     if (stop_.load(std::memory_order_relaxed)) {
       throw ProgramEnd{EndReason::Break};
     }
-    if (pass >= firstKept_ && pass < lastPass_) {
-      recent_.add(state.grid);
+    const long number = pass - 1;
+    RuleSeries& series = scratch_.series;
+    series.add(state.grid);
+    if (number < ruleStart_) {
+      return;
     }
-    series_.add(state.grid);
+    if (number < lastGrid_) {
+      // Every lag whose hash matches, fewest sweeps first, is compared cell by cell.
+      for (int lag = series.sameHashLag(ruleStart_); lag != 0;
+           lag = series.sameHashLag(ruleStart_, lag)) {
+        if (scratch_.recent.ago(lag) == series.latestCells()) {
+          settle(number, lag);
+        }
+      }
+      scratch_.recent.add(series.latestCells());
+    }
   }
 
+  bool settled() const { return settled_; }
+  const RecentGrids::Cells& lastCells() const { return lastCells_; }
+
  private:
-  RecentGrids& recent_;
-  RuleSeries& series_;
-  long firstKept_;
-  long lastPass_;
+  // Grid `number` equals the one `period` sweeps before it, and no grid between them does.
+  [[noreturn]] void settle(long number, int period) {
+    scratch_.series.addRepeats(period, lastGrid_ - number);
+    const RecentGrids& recent = scratch_.recent;
+    // Grid s, from number - period on, is grid number - period + r, r = (s - number + period)
+    // mod period, which is recent.ago(period - r).
+    auto gridAt = [&](long s) -> const RecentGrids::Cells& {
+      return recent.ago(period - static_cast<int>((s - number + period) % period));
+    };
+    // The end's summary looks back from the last grid no further than the first grid equal to
+    // it, `period` sweeps back.
+    scratch_.settledEnd.clear();
+    for (long s = lastGrid_ - period; s < lastGrid_; ++s) {
+      scratch_.settledEnd.add(gridAt(s));
+    }
+    lastCells_ = gridAt(lastGrid_);
+    settled_ = true;
+    throw ProgramEnd{EndReason::Script};
+  }
+
+  RuleScratch& scratch_;
+  long ruleStart_;
+  long lastGrid_;
   const std::atomic<bool>& stop_;
+  bool settled_ = false;
+  RecentGrids::Cells lastCells_{};
 };
 
 }  // namespace
@@ -79,14 +120,13 @@ RuleRun runRule(const Rule& rule, const AtlasSettings& settings, RuleScratch& sc
   auto parsed = replay::parseReplayOptions(replayArguments(rule, settings));
   const replay::ReplayOptions& options = std::get<replay::ReplayOptions>(parsed);
 
-  // Pass k shows the grid after k - 1 sweeps; the rule's last key is taken in pass m, so the
-  // grids from pass m on are the rule's own.
+  // The rule's last key is taken in pass k, which shows grid k - 1 (grid 0 when there are no
+  // keys); the last pass shows grid N, after the last sweep.
   const long keyCount = static_cast<long>(keysFromStartUp(rule).size());
-  const long lastPass = options.passes;
-  const long firstKept = std::max(lastPass - kPeriodSweeps, std::max(keyCount, 1L));
+  const long lastGrid = options.passes - 1;
   scratch.recent.clear();
   scratch.series.start(settings.sweeps, std::move(sink));
-  EndWatcher watcher(scratch, firstKept, lastPass, stop);
+  EndWatcher watcher(scratch, std::max(keyCount - 1, 0L), lastGrid, stop);
   const replay::ReplayResult result =
       replay::runReplay(options, {.showing = Showing::Nothing, .watcher = std::ref(watcher)});
 
@@ -96,8 +136,13 @@ RuleRun runRule(const Rule& rule, const AtlasSettings& settings, RuleScratch& sc
     return run;
   }
   scratch.series.flush();
-  run.grid = result.state.grid;
-  run.summary = summariseEnd(run.grid, scratch.recent);
+  if (watcher.settled()) {
+    run.grid = RecentGrids::expand(watcher.lastCells());
+    run.summary = summariseEnd(run.grid, scratch.settledEnd);
+  } else {
+    run.grid = result.state.grid;
+    run.summary = summariseEnd(run.grid, scratch.recent);
+  }
   run.transient = scratch.series.transient(run.summary);
   run.curves = scratch.series.curves();
   return run;

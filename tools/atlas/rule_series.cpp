@@ -8,25 +8,24 @@ namespace ruitvlk::atlas {
 
 namespace {
 
-struct GridTally {
-  int live = 0;
-  int changed = 0;
-  std::uint64_t hash = 0;
-};
-
 constexpr int kCells = kGridSize * kGridSize;
-// Eight cells at a time in a vector (SSE2 on x86-64, the compiler's own code elsewhere), and
-// four in a 64-bit word for the hash.
+constexpr int kCompactBytes = static_cast<int>(sizeof(RecentGrids::Cells));
+// Eight cells at a time in a vector (SSE2 on x86-64, the compiler's own code elsewhere); the
+// hash takes the compacted grid eight bytes, sixteen cells, at a time.
 using CellVector = std::int16_t __attribute__((vector_size(16)));
 constexpr int kVectorCells = 8;
-constexpr int kWordCells = 4;
-constexpr int kWords = kCells / kWordCells;
-static_assert(kCells % kWordCells == 0);
+// Thirty-two cells at a time for the compacting: narrowed to bytes, then pairs of bytes to one.
+using WideCells = std::int16_t __attribute__((vector_size(64)));
+using WideBytes = std::uint8_t __attribute__((vector_size(32)));
+using WidePairs = std::uint16_t __attribute__((vector_size(32)));
+using PackedBytes = std::uint8_t __attribute__((vector_size(16)));
+constexpr int kWideCells = 32;
+constexpr int kHashWords = kCompactBytes / 8;
 
-// A random odd weight for each word of cells.
-const std::array<std::uint64_t, kWords>& hashWeights() {
-  static const std::array<std::uint64_t, kWords> kWeights = [] {
-    std::array<std::uint64_t, kWords> made{};
+// A random odd weight for each word of the compacted grid.
+const std::array<std::uint64_t, kHashWords + 1>& hashWeights() {
+  static const std::array<std::uint64_t, kHashWords + 1> kWeights = [] {
+    std::array<std::uint64_t, kHashWords + 1> made{};
     std::uint64_t state = 0;
     for (std::uint64_t& weight : made) {
       std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);  // splitmix64
@@ -40,57 +39,87 @@ const std::array<std::uint64_t, kWords>& hashWeights() {
 }
 
 template <class T>
-T loadAt(const std::int16_t* cells) {
+T loadAt(const void* bytes) {
   T value;
-  std::memcpy(&value, cells, sizeof value);
+  std::memcpy(&value, bytes, sizeof value);
   return value;
 }
 
-// Live and changed inner cells, and a hash of the whole grid: a weighted sum of its words
-// with random weights, which tells two grids apart but for a chance of about 2^-64 (the end
-// class itself compares the grids cell by cell). The counts run over the whole grid, eight
-// cells at a time, and take the border's cells out after; about 1 us against the sweep's 20.
-GridTally tally(const CellGrid& grid, const CellGrid& before) {
-  CellVector liveLanes{};
-  CellVector changedLanes{};
-  int i = 0;
-  for (; i + kVectorCells <= kCells; i += kVectorCells) {
-    const auto now = loadAt<CellVector>(&grid.cells[i]);
-    // A true comparison is -1 in its lane. No lane can overflow: it counts at most
-    // kCells / 8 cells.
-    liveLanes -= static_cast<CellVector>(now != 0);
-    changedLanes -= static_cast<CellVector>(now != loadAt<CellVector>(&before.cells[i]));
-  }
-  int live = 0;
-  int changed = 0;
-  for (int lane = 0; lane < kVectorCells; ++lane) {
-    live += liveLanes[lane];
-    changed += changedLanes[lane];
-  }
-  auto count = [&](int at, int sign) {
-    live += sign * (grid.cells[at] != 0);
-    changed += sign * (grid.cells[at] != before.cells[at]);
-  };
-  for (; i < kCells; ++i) {
-    count(i, 1);
-  }
-  for (int x = 0; x < kGridSize; ++x) {
-    count(CellGrid::index(x, 0), -1);
-    count(CellGrid::index(x, kLastIndex), -1);
-  }
-  for (int y = 1; y < kLastIndex; ++y) {
-    count(CellGrid::index(0, y), -1);
-    count(CellGrid::index(kLastIndex, y), -1);
-  }
+// A weighted sum of the compacted grid's words with random weights (the last, short word
+// padded with zeros), which tells two grids apart but for a chance of about 2^-64.
+std::uint64_t hashOf(const RecentGrids::Cells& cells) {
   const auto& weights = hashWeights();
   std::uint64_t hash = 0;
-  for (int word = 0; word < kWords; ++word) {
-    hash += loadAt<std::uint64_t>(&grid.cells[word * kWordCells]) * weights[word];
+  for (int word = 0; word < kHashWords; ++word) {
+    hash += loadAt<std::uint64_t>(&cells[word * 8]) * weights[word];
   }
-  return {live, changed, hash};
+  std::uint64_t last = 0;
+  std::memcpy(&last, &cells[kHashWords * 8], kCompactBytes - kHashWords * 8);
+  return hash + last * weights[kHashWords];
 }
 
 }  // namespace
+
+// Live and changed inner cells against the grid before, which then takes this grid's cells,
+// and this grid compacted to four bits a cell (into latest_) and its hash: about a tenth of
+// the sweep's time. The counts run over the whole grid, eight cells at a time, and take the
+// border's cells out after.
+RuleSeries::GridTally RuleSeries::tally(const CellGrid& grid) {
+  CellVector liveLanes{};
+  CellVector sameLanes{};
+  std::int16_t* before = previous_.cells.data();
+  const std::int16_t* now = grid.cells.data();
+  int i = 0;
+  for (; i + kVectorCells <= kCells; i += kVectorCells) {
+    const auto cells = loadAt<CellVector>(now + i);
+    // A true comparison is -1 in its lane. No lane can overflow: it counts at most
+    // kCells / 8 cells. No cell is negative, and the cells kept count as not changed.
+    liveLanes -= static_cast<CellVector>(cells > 0);
+    sameLanes -= static_cast<CellVector>(cells == loadAt<CellVector>(before + i));
+    std::memcpy(before + i, &cells, sizeof cells);
+  }
+  int live = 0;
+  int changed = i;
+  for (int lane = 0; lane < kVectorCells; ++lane) {
+    live += liveLanes[lane];
+    changed -= sameLanes[lane];
+  }
+  for (; i < kCells; i += 2) {
+    live += (now[i] != 0) + (now[i + 1] != 0);
+    changed += (now[i] != before[i]) + (now[i + 1] != before[i + 1]);
+    before[i] = now[i];
+    before[i + 1] = now[i + 1];
+  }
+  int c = 0;
+  for (; c + kWideCells <= kCells; c += kWideCells) {
+    // Cells are 0..11. Each 16-bit lane of the narrowed cells holds cell 2j in its low byte and
+    // 2j + 1 in its high one: byte j of the compacted grid takes the first in its low four
+    // bits and the second in its high four.
+    // (Wide vectors are copied in place rather than returned, which would need AVX's ABI.)
+    WideCells cells;
+    std::memcpy(&cells, now + c, sizeof cells);
+    const WideBytes bytes = __builtin_convertvector(cells, WideBytes);
+    WidePairs pairs;
+    std::memcpy(&pairs, &bytes, sizeof pairs);
+    pairs = (pairs | pairs >> 4) & 0xFF;
+    const auto packed = __builtin_convertvector(pairs, PackedBytes);
+    std::memcpy(&latest_[c / 2], &packed, sizeof packed);
+  }
+  for (; c < kCells; c += 2) {
+    latest_[c / 2] = static_cast<std::uint8_t>(now[c] | now[c + 1] << 4);
+  }
+  // The sweeps never change the border, so only its live cells are taken out.
+  auto border = [&](int at) { live -= grid.cells[at] != 0; };
+  for (int x = 0; x < kGridSize; ++x) {
+    border(CellGrid::index(x, 0));
+    border(CellGrid::index(x, kLastIndex));
+  }
+  for (int y = 1; y < kLastIndex; ++y) {
+    border(CellGrid::index(0, y));
+    border(CellGrid::index(kLastIndex, y));
+  }
+  return {live, changed, hashOf(latest_)};
+}
 
 void RuleSeries::start(long sweeps, SeriesSink sink) {
   sink_ = std::move(sink);
@@ -107,18 +136,25 @@ void RuleSeries::start(long sweeps, SeriesSink sink) {
 }
 
 void RuleSeries::add(const CellGrid& grid) {
+  const bool first = grids_ == 0;
+  GridTally counts = tally(grid);
+  if (first) {
+    counts.changed = 0;  // the seeded grid has no sweep before it
+  }
+  record(counts);
+}
+
+void RuleSeries::record(const GridTally& counts) {
   const long number = grids_++;
-  const GridTally counts = tally(grid, number == 0 ? grid : previous_);
-  previous_ = grid;
   if (counts.live > 0) {
     lastLive_ = number;
   }
   for (int lag = 1; lag <= kPeriodSweeps && lag <= number; ++lag) {
-    if (hashes_[(number - lag) % kPeriodSweeps] != counts.hash) {
+    if (tallies_[(number - lag) % kPeriodSweeps].hash != counts.hash) {
       lastDiffering_[lag] = number;
     }
   }
-  hashes_[number % kPeriodSweeps] = counts.hash;
+  tallies_[number % kPeriodSweeps] = counts;
   if (number == 0) {
     return;
   }
@@ -133,6 +169,24 @@ void RuleSeries::add(const CellGrid& grid) {
       {static_cast<std::uint16_t>(counts.live), static_cast<std::uint16_t>(counts.changed)});
   if (static_cast<int>(pending_.size()) == kChunk) {
     flush();
+  }
+}
+
+int RuleSeries::sameHashLag(long since, int below) const {
+  const long number = grids_ - 1;
+  const std::uint64_t hash = tallies_[number % kPeriodSweeps].hash;
+  for (int lag = below + 1; lag <= kPeriodSweeps && number - lag >= since; ++lag) {
+    if (tallies_[(number - lag) % kPeriodSweeps].hash == hash) {
+      return lag;
+    }
+  }
+  return 0;
+}
+
+void RuleSeries::addRepeats(int period, long grids) {
+  for (long added = 0; added < grids; ++added) {
+    // Grid t's tally is that of grid t - period: the same grid, after the same grid.
+    record(tallies_[(grids_ - period) % kPeriodSweeps]);
   }
 }
 
