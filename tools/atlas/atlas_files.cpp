@@ -26,6 +26,22 @@ std::optional<std::string> writeThumbnail(const std::filesystem::path& file, con
   return std::nullopt;
 }
 
+std::optional<std::string> writeThumbnails(const std::filesystem::path& folder,
+                                           std::span<const int> rules, const CellGrid& grid) {
+  const std::filesystem::path first = folder / thumbnailPath(ruleAt(rules.front()));
+  if (auto failure = writeThumbnail(first, grid)) {
+    return failure;
+  }
+  for (const int index : rules.subspan(1)) {
+    const std::filesystem::path copy = folder / thumbnailPath(ruleAt(index));
+    std::error_code error;
+    if (!std::filesystem::copy_file(first, copy, error)) {
+      return "cannot write " + copy.string() + ": " + error.message();
+    }
+  }
+  return std::nullopt;
+}
+
 std::string handKeys(const Rule& rule) {
   std::string keys;
   for (const KeyValue& key : keysFromStartUp(rule)) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,11 @@ std::string thumbnailPath(const Rule& rule);
 // The whole 102 x 102 grid, border included, one pixel per cell in the program's colours and
 // turned as the program shows it (y grows upward). Returns the reason of a failure.
 std::optional<std::string> writeThumbnail(const std::filesystem::path& file, const CellGrid& grid);
+
+// The same thumbnail of each of `rules`, which share one grid, under `folder` (the atlas
+// directory): encoded once and copied.
+std::optional<std::string> writeThumbnails(const std::filesystem::path& folder,
+                                           std::span<const int> rules, const CellGrid& grid);
 
 // The keys that reach the rule by hand from start-up, separated by spaces; empty for the
 // start-up rule.

@@ -55,15 +55,17 @@ AtlasMade makeAtlas(const AtlasOptions& options, std::atomic<bool>& stop,
     return failed(*failure);
   }
   auto summaries = std::make_unique<Summaries>();
-  const SurveyHooks hooks{[&](int index, const RuleRun& run) -> std::optional<std::string> {
-                            (*summaries)[index] = {run.summary, run.transient, run.curves};
-                            if (auto failure = series.failure()) {
-                              return failure;
-                            }
-                            return writeThumbnail(out.staging() / thumbnailPath(ruleAt(index)),
-                                                  run.grid);
-                          },
-                          [&series](int index) { return series.sinkFor(index); }, progress};
+  const SurveyHooks hooks{
+      [&](std::span<const int> rules, const RuleRun& run) -> std::optional<std::string> {
+        for (const int index : rules) {
+          (*summaries)[index] = {run.summary, run.transient, run.curves};
+        }
+        if (auto failure = series.failure()) {
+          return failure;
+        }
+        return writeThumbnails(out.staging(), rules, run.grid);
+      },
+      [&series](int index) { return series.sinkFor(index); }, progress};
   const auto start = std::chrono::steady_clock::now();
   const SurveyEnd end = runSurvey(options.settings, options.jobs, stop, hooks);
   AtlasMade made;

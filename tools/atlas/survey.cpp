@@ -6,10 +6,35 @@
 #include <thread>
 #include <vector>
 
+#include "tools/atlas/same_run_classes.h"
+
 namespace ruitvlk::atlas {
+namespace {
+
+// One sink that hands the counts of a class's run to the sink of every rule of the class.
+SeriesSink classSink(const std::vector<int>& rules, const SurveyHooks& hooks) {
+  if (!hooks.seriesSink) {
+    return {};
+  }
+  std::vector<SeriesSink> sinks;
+  for (const int index : rules) {
+    if (SeriesSink sink = hooks.seriesSink(index)) {
+      sinks.push_back(std::move(sink));
+    }
+  }
+  return [sinks = std::move(sinks)](long first, std::span<const SweepCounts> counts) {
+    for (const SeriesSink& sink : sinks) {
+      sink(first, counts);
+    }
+  };
+}
+
+}  // namespace
 
 SurveyEnd runSurvey(const AtlasSettings& settings, int jobs, std::atomic<bool>& halt,
                     const SurveyHooks& hooks) {
+  const std::vector<std::vector<int>> classes = sameRunClasses(settings.sweeps);
+  const int classCount = static_cast<int>(classes.size());
   std::atomic<int> next{0};
   std::atomic<int> done{0};
   std::atomic<int> running{jobs};
@@ -19,13 +44,14 @@ SurveyEnd runSurvey(const AtlasSettings& settings, int jobs, std::atomic<bool>& 
   auto work = [&] {
     // Each thread keeps one store of recent grids and one series for all its rules.
     auto scratch = std::make_unique<RuleScratch>();
-    for (int index = next++; index < kRuleCount && !halt.load(); index = next++) {
-      const RuleRun run = runRule(ruleAt(index), settings, *scratch, halt,
-                                  hooks.seriesSink ? hooks.seriesSink(index) : SeriesSink{});
+    for (int taken = next++; taken < classCount && !halt.load(); taken = next++) {
+      const std::vector<int>& rules = classes[taken];
+      const RuleRun run =
+          runRule(ruleAt(rules.front()), settings, *scratch, halt, classSink(rules, hooks));
       if (run.stopped) {
         break;
       }
-      if (auto failure = hooks.ruleDone(index, run)) {
+      if (auto failure = hooks.classDone(rules, run)) {
         const std::lock_guard lock(failureMutex);
         if (!end.failure) {
           end.failure = std::move(failure);
@@ -33,7 +59,7 @@ SurveyEnd runSurvey(const AtlasSettings& settings, int jobs, std::atomic<bool>& 
         halt.store(true);
         break;
       }
-      ++done;
+      done += static_cast<int>(rules.size());
     }
     --running;
   };
