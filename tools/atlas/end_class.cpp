@@ -44,6 +44,18 @@ void RecentGrids::add(const Cells& cells) {
   }
 }
 
+void RecentGrids::addRepeats(int period, long grids) {
+  // Past the window's length the store holds only repeated grids, the same again after every
+  // further `period` of them.
+  if (grids > kPeriodSweeps) {
+    grids = kPeriodSweeps + (grids - kPeriodSweeps) % period;
+  }
+  for (long added = 0; added < grids; ++added) {
+    // ago(period) is at worst the slot that the add overwrites, with its own cells.
+    add(Cells(ago(period)));
+  }
+}
+
 const RecentGrids::Cells& RecentGrids::ago(int ago) const {
   return ring_[(newest_ - (ago - 1) + kPeriodSweeps) % kPeriodSweeps];
 }

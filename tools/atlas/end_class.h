@@ -35,6 +35,9 @@ class RecentGrids {
   void clear() { count_ = 0; }
   void add(const CellGrid& grid) { add(compact(grid)); }
   void add(const Cells& cells);
+  // Adds `grids` more grids, each equal to the one added `period` adds before it, where
+  // period <= size(); the store is then as if each had been added.
+  void addRepeats(int period, long grids);
   int size() const { return count_; }
   // The grid added `ago` adds before the newest one's successor: ago(1) is the newest.
   const Cells& ago(int ago) const;

@@ -20,8 +20,8 @@ namespace {
 // script holds no later key, and neither the clock nor the random source is read again. So
 // each grid follows from the one before alone, and when a grid of the rule's own equals one
 // `period` sweeps before it, cell for cell, every later grid equals the one `period` sweeps
-// before it too. The watcher then ends the run there: the series is filled in and the last
-// grid picked from the recent ones, exactly as the sweeps left to run would have made them.
+// before it too. The watcher then ends the run there: the series and the recent grids are
+// filled in exactly as the sweeps left to run would have filled them.
 class EndWatcher {
  public:
   EndWatcher(RuleScratch& scratch, long ruleStart, long lastGrid, const std::atomic<bool>& stop)
@@ -49,27 +49,15 @@ class EndWatcher {
     }
   }
 
-  bool settled() const { return settled_; }
-  const RecentGrids::Cells& lastCells() const { return lastCells_; }
+  // The period of a run ended early; 0 when the run went to its last pass.
+  int settledPeriod() const { return settledPeriod_; }
 
  private:
   // Grid `number` equals the one `period` sweeps before it, and no grid between them does.
   [[noreturn]] void settle(long number, int period) {
     scratch_.series.addRepeats(period, lastGrid_ - number);
-    const RecentGrids& recent = scratch_.recent;
-    // Grid s, from number - period on, is grid number - period + r, r = (s - number + period)
-    // mod period, which is recent.ago(period - r).
-    auto gridAt = [&](long s) -> const RecentGrids::Cells& {
-      return recent.ago(period - static_cast<int>((s - number + period) % period));
-    };
-    // The end's summary looks back from the last grid no further than the first grid equal to
-    // it, `period` sweeps back.
-    scratch_.settledEnd.clear();
-    for (long s = lastGrid_ - period; s < lastGrid_; ++s) {
-      scratch_.settledEnd.add(gridAt(s));
-    }
-    lastCells_ = gridAt(lastGrid_);
-    settled_ = true;
+    scratch_.recent.addRepeats(period, lastGrid_ - number);
+    settledPeriod_ = period;
     throw ProgramEnd{EndReason::Script};
   }
 
@@ -77,8 +65,7 @@ class EndWatcher {
   long ruleStart_;
   long lastGrid_;
   const std::atomic<bool>& stop_;
-  bool settled_ = false;
-  RecentGrids::Cells lastCells_{};
+  int settledPeriod_ = 0;
 };
 
 }  // namespace
@@ -136,13 +123,11 @@ RuleRun runRule(const Rule& rule, const AtlasSettings& settings, RuleScratch& sc
     return run;
   }
   scratch.series.flush();
-  if (watcher.settled()) {
-    run.grid = RecentGrids::expand(watcher.lastCells());
-    run.summary = summariseEnd(run.grid, scratch.settledEnd);
-  } else {
-    run.grid = result.state.grid;
-    run.summary = summariseEnd(run.grid, scratch.recent);
-  }
+  // A run ended early has its last grid `period` grids back, among the recent ones.
+  run.grid = watcher.settledPeriod() > 0
+                 ? RecentGrids::expand(scratch.recent.ago(watcher.settledPeriod()))
+                 : result.state.grid;
+  run.summary = summariseEnd(run.grid, scratch.recent);
   run.transient = scratch.series.transient(run.summary);
   run.curves = scratch.series.curves();
   return run;

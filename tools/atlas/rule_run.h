@@ -46,7 +46,6 @@ struct RuleRun {
 // What one thread keeps from rule to rule, so that its memory is taken once.
 struct RuleScratch {
   RecentGrids recent;
-  RecentGrids settledEnd;  // for a run ended early: the grids before its last one
   RuleSeries series;
 };
 
