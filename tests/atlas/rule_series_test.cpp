@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "runs/replay_run.h"
@@ -100,6 +102,59 @@ TEST(RuleSeries, CountsAndTransientEqualThoseOfTheShownRunGridByGrid) {
       sum += series[sweep - 1].live;
     }
     EXPECT_EQ(run.curves.live.back(), std::lround(sum / 5 / 10000 * 255));
+  }
+}
+
+// The end of a run as the whole shown run gives it: the grids after the rule's last key, at
+// most kPeriodSweeps of them, before the last grid.
+EndSummary summaryOfShownRun(const Rule& rule, const std::vector<CellGrid>& grids) {
+  const long last = static_cast<long>(grids.size()) - 1;
+  const long ruleStart = std::max(static_cast<long>(keysFromStartUp(rule).size()) - 1, 0L);
+  RecentGrids before;
+  for (long t = std::max(ruleStart, last - kPeriodSweeps); t < last; ++t) {
+    before.add(grids[t]);
+  }
+  return summariseEnd(grids.back(), before);
+}
+
+// Rules whose grid comes to rest, dies out or repeats (periods 6 and 60) long before the last
+// sweep, so that their runs end early: the series, the last grid, the end and the transient
+// are those of the shown run of every sweep. At 100 sweeps the run of period 60 ends with fewer
+// sweeps left than the window of recent grids holds.
+TEST(RuleSeries, ARunThatEndsEarlyGivesWhatTheWholeShownRunGives) {
+  const char* const rules[] = {"t-000001010", "i-100001000", "a-100010100", "r-110100000"};
+  RuleScratch scratch;
+  const std::atomic<bool> stop{false};
+  for (const long sweeps : {333L, 100L}) {
+    const AtlasSettings settings{.build = 2, .clock = "07:13:59.41", .sweeps = sweeps};
+    for (const char* name : rules) {
+      SCOPED_TRACE(std::string(name) + " over " + std::to_string(sweeps) + " sweeps");
+      const Rule rule = *ruleNamed(name);
+      std::vector<SweepCounts> series;
+      const RuleRun run =
+          runRule(rule, settings, scratch, stop, [&](long, std::span<const SweepCounts> counts) {
+            series.insert(series.end(), counts.begin(), counts.end());
+          });
+      const std::vector<CellGrid> grids = shownGrids(rule, settings);
+      ASSERT_EQ(series.size(), static_cast<std::size_t>(sweeps));
+      for (long sweep = 1; sweep <= sweeps; ++sweep) {
+        const SweepCounts want = countsBetween(grids[sweep - 1], grids[sweep]);
+        ASSERT_TRUE(series[sweep - 1].live == want.live &&
+                    series[sweep - 1].changed == want.changed)
+            << "sweep " << sweep;
+      }
+      EXPECT_EQ(run.grid, grids.back());
+      const EndSummary want = summaryOfShownRun(rule, grids);
+      EXPECT_NE(want.endClass, EndClass::Active);
+      EXPECT_EQ(run.summary.endClass, want.endClass);
+      EXPECT_EQ(run.summary.period, want.period);
+      EXPECT_EQ(run.summary.changedCells, want.changedCells);
+      EXPECT_EQ(run.summary.liveCells, want.liveCells);
+      EXPECT_EQ(run.summary.colours, want.colours);
+      EXPECT_EQ(run.transient, want.endClass == EndClass::DiesOut
+                                   ? firstDead(grids)
+                                   : firstRepeating(grids, want.period));
+    }
   }
 }
 
