@@ -1,6 +1,7 @@
 #include "tools/atlas/end_class.h"
 
-#include <bitset>
+#include <bit>
+#include <cstdint>
 
 namespace ruitvlk::atlas {
 
@@ -65,21 +66,19 @@ EndSummary summariseEnd(const CellGrid& last, const RecentGrids& before) {
   EndSummary summary;
   int live = 0;
   int changed = 0;
-  std::bitset<16> colours;
-  const RecentGrids::Cells* previous = before.size() > 0 ? &before.ago(1) : nullptr;
+  std::uint32_t colours = 0;  // bit v: some live inner cell has colour v
+  const CellGrid previous = before.size() > 0 ? RecentGrids::expand(before.ago(1)) : last;
   for (int y = 1; y < kLastIndex; ++y) {
     for (int i = CellGrid::index(1, y); i < CellGrid::index(kLastIndex, y); ++i) {
-      const int value = RecentGrids::cell(cells, i);
-      if (value != 0) {
-        ++live;
-        colours.set(value);
-      }
-      changed += previous != nullptr && RecentGrids::cell(*previous, i) != value;
+      const int value = last.cells[i];
+      live += value != 0;
+      colours |= 1U << value;
+      changed += value != previous.cells[i];
     }
   }
   summary.liveCells = live;
   summary.changedCells = changed;
-  summary.colours = static_cast<int>(colours.count());
+  summary.colours = std::popcount(colours & ~1U);
   for (int p = 1; p <= before.size(); ++p) {
     if (before.ago(p) == cells) {
       summary.period = p;

@@ -1,6 +1,7 @@
 #include "tools/atlas/rule_series.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -15,11 +16,16 @@ constexpr int kCompactBytes = static_cast<int>(sizeof(RecentGrids::Cells));
 using CellVector = std::int16_t __attribute__((vector_size(16)));
 constexpr int kVectorCells = 8;
 // Thirty-two cells at a time for the compacting: narrowed to bytes, then pairs of bytes to one.
-using WideCells = std::int16_t __attribute__((vector_size(64)));
-using WideBytes = std::uint8_t __attribute__((vector_size(32)));
-using WidePairs = std::uint16_t __attribute__((vector_size(32)));
-using PackedBytes = std::uint8_t __attribute__((vector_size(16)));
+using ByteVector = std::uint8_t __attribute__((vector_size(16)));
+using PairVector = std::uint16_t __attribute__((vector_size(16)));
 constexpr int kWideCells = 32;
+
+// The low byte of every 16-bit lane of `low`, then of `high`.
+template <class Lanes>
+ByteVector lowBytes(Lanes low, Lanes high) {
+  return __builtin_shufflevector(std::bit_cast<ByteVector>(low), std::bit_cast<ByteVector>(high), 0,
+                                 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+}
 constexpr int kHashWords = kCompactBytes / 8;
 
 // A random odd weight for each word of the compacted grid.
@@ -92,17 +98,15 @@ RuleSeries::GridTally RuleSeries::tally(const CellGrid& grid) {
   }
   int c = 0;
   for (; c + kWideCells <= kCells; c += kWideCells) {
-    // Cells are 0..11. Each 16-bit lane of the narrowed cells holds cell 2j in its low byte and
-    // 2j + 1 in its high one: byte j of the compacted grid takes the first in its low four
-    // bits and the second in its high four.
-    // (Wide vectors are copied in place rather than returned, which would need AVX's ABI.)
-    WideCells cells;
-    std::memcpy(&cells, now + c, sizeof cells);
-    const WideBytes bytes = __builtin_convertvector(cells, WideBytes);
-    WidePairs pairs;
-    std::memcpy(&pairs, &bytes, sizeof pairs);
-    pairs = (pairs | pairs >> 4) & 0xFF;
-    const auto packed = __builtin_convertvector(pairs, PackedBytes);
+    // Cells are 0..11, so each is its 16-bit lane's low byte. Narrowed, each 16-bit lane of
+    // bytes holds cell 2j in its low byte and 2j + 1 in its high one: byte j of the compacted
+    // grid takes the first in its low four bits and the second in its high four.
+    auto pairsOf = [&](int at) {
+      auto pairs = std::bit_cast<PairVector>(
+          lowBytes(loadAt<CellVector>(now + at), loadAt<CellVector>(now + at + kVectorCells)));
+      return pairs | pairs >> 4;
+    };
+    const ByteVector packed = lowBytes(pairsOf(c), pairsOf(c + 2 * kVectorCells));
     std::memcpy(&latest_[c / 2], &packed, sizeof packed);
   }
   for (; c < kCells; c += 2) {

@@ -1,6 +1,7 @@
 #include "tools/atlas/survey.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -37,7 +38,9 @@ SurveyEnd runSurvey(const AtlasSettings& settings, int jobs, std::atomic<bool>& 
   const int classCount = static_cast<int>(classes.size());
   std::atomic<int> next{0};
   std::atomic<int> done{0};
-  std::atomic<int> running{jobs};
+  int running = jobs;  // under runningMutex
+  std::mutex runningMutex;
+  std::condition_variable finished;
   std::mutex failureMutex;
   SurveyEnd end;
 
@@ -61,7 +64,10 @@ SurveyEnd runSurvey(const AtlasSettings& settings, int jobs, std::atomic<bool>& 
       }
       done += static_cast<int>(rules.size());
     }
-    --running;
+    const std::lock_guard lock(runningMutex);
+    if (--running == 0) {
+      finished.notify_one();
+    }
   };
 
   std::vector<std::jthread> threads;
@@ -69,12 +75,16 @@ SurveyEnd runSurvey(const AtlasSettings& settings, int jobs, std::atomic<bool>& 
   for (int i = 0; i < jobs; ++i) {
     threads.emplace_back(work);
   }
-  while (running.load() > 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Progress from the start and every 50 ms, and the end as soon as the last thread is done.
+  std::unique_lock lock(runningMutex);
+  do {
+    lock.unlock();
     if (hooks.progress) {
       hooks.progress(done.load());
     }
-  }
+    lock.lock();
+  } while (!finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return running == 0; }));
+  lock.unlock();
   threads.clear();
   end.complete = done.load() == kRuleCount;
   return end;
