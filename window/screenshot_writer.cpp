@@ -25,7 +25,10 @@ std::optional<std::string> reserveScreenshotName(const std::string& directory, s
   localtime_r(&taken, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string stem = (directory.empty() ? std::string(".") : directory) + "/ruitvlk-" + stamp;
+  // Joined as paths, so that "/" and "dir/" give one slash before the name.
+  const std::string stem = (std::filesystem::path(directory.empty() ? "." : directory) /
+                            (std::string("ruitvlk-") + stamp))
+                               .string();
   for (int suffix = 1; suffix <= kMaxSuffix; ++suffix) {
     const std::string path = stem + (suffix == 1 ? "" : "-" + std::to_string(suffix)) + ".png";
     // O_EXCL: the name is ours only if this call made the file.
@@ -54,8 +57,9 @@ std::string absoluteDirectory(const std::string& directory) {
     return directory;
   }
   const std::filesystem::path normal = absolute.lexically_normal();
-  // "dir/" would give "dir//ruitvlk-....png".
-  return (normal.has_filename() ? normal : normal.parent_path()).string();
+  // "dir/" reads "dir" in the messages; "/" stays itself.
+  return (normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path())
+      .string();
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ TEST(ScreenshotNames, TakeTheTimeAndANumberWhenTheNameExistsAndNeverWriteOverAFi
   std::getline(kept, text);
   EXPECT_EQ(text, "keep me");
 
+  // A folder given with a slash at its end gives one slash before the name.
+  EXPECT_EQ(reserveScreenshotName(dir + "/", noonOnTheDay(), error),
+            directory.file("ruitvlk-20261223-121509-4.png"));
+
   EXPECT_FALSE(reserveScreenshotName(directory.file("missing"), noonOnTheDay(), error));
   EXPECT_NE(error.find("cannot create " + directory.file("missing") + "/ruitvlk-"),
             std::string::npos)
