@@ -1,23 +1,11 @@
 #include "window/screenshot_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
+#include "pictures/new_file.h"
 #include "pictures/png_writer.h"
 
 namespace ruitvlk {
-
-namespace {
-
-// More files of one second than anyone takes by hand.
-constexpr int kMaxSuffix = 999;
-
-}  // namespace
 
 std::optional<std::string> reserveScreenshotName(const std::string& directory, std::time_t taken,
                                                  std::string& error) {
@@ -29,21 +17,12 @@ std::optional<std::string> reserveScreenshotName(const std::string& directory, s
   const std::string stem = (std::filesystem::path(directory.empty() ? "." : directory) /
                             (std::string("ruitvlk-") + stamp))
                                .string();
-  for (int suffix = 1; suffix <= kMaxSuffix; ++suffix) {
-    const std::string path = stem + (suffix == 1 ? "" : "-" + std::to_string(suffix)) + ".png";
-    // O_EXCL: the name is ours only if this call made the file.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      ::close(fd);
-      return path;
-    }
-    if (errno != EEXIST) {
-      error = "cannot create " + path + ": " + std::strerror(errno);
-      return std::nullopt;
-    }
+  std::string reason;
+  std::optional<std::string> name = createNewFile(stem, ".png", reason);
+  if (!name) {
+    error = "cannot create " + stem + ".png: " + reason;
   }
-  error = "every name from " + stem + ".png to -" + std::to_string(kMaxSuffix) + " is taken";
-  return std::nullopt;
+  return name;
 }
 
 namespace {

@@ -83,7 +83,8 @@ TEST(ScreenshotNames, TheFirstFreeNumberIsTakenAndTheLastOneEndsTheSearch) {
         reserveScreenshotName(directory.path().string(), noonOnTheDay(), error);
     if (c.reserved.empty()) {
       EXPECT_FALSE(reserved);
-      EXPECT_EQ(error, "every name from " + directory.file(stem) + ".png to -999 is taken");
+      EXPECT_EQ(error, "cannot create " + directory.file(stem) + ".png: every name from " +
+                           directory.file(stem) + ".png to -999 is taken");
     } else {
       EXPECT_EQ(reserved, directory.file(c.reserved)) << error;
     }
