@@ -1,5 +1,6 @@
 #include "tools/atlas/same_run_classes.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 
@@ -12,44 +13,66 @@
 namespace ruitvlk::atlas {
 namespace {
 
-// What the run of a rule depends on: the new value of every neighbourhood in each of the
-// first kMostKeys sweeps, after which the rule's keys are all typed and the settings stay.
-using RunSignature = std::vector<std::int16_t>;
+// The new value of every neighbourhood under one setting of geval and the table, a colour
+// number 0..11 in a byte each.
+using NewValues = std::array<std::uint8_t, 2 * 5 * 5>;
+// What the run of a rule depends on: the new values in each of the first kMostKeys sweeps,
+// after which the rule's keys are all typed and the settings stay, each as the number of its
+// first sighting.
+using RunSignature = std::vector<int>;
 
-RunSignature signatureOf(const Rule& rule, bool keyCountMatters) {
-  const std::vector<KeyValue> keys = keysFromStartUp(rule);
-  RunSignature signature;
-  if (keyCountMatters) {
-    signature.push_back(static_cast<std::int16_t>(keys.size()));
-  }
-  Automaton state;
-  setStartValues(state, 0.0f);
-  // Sweep s runs under the settings that pass s's key leaves, pass s taking key s.
-  for (std::size_t sweep = 1; sweep <= static_cast<std::size_t>(kMostKeys); ++sweep) {
-    if (sweep <= keys.size()) {
-      applyKeyCommand(state, keys[sweep - 1]);
+class SignatureMaker {
+ public:
+  explicit SignatureMaker(bool keyCountMatters) : keyCountMatters_(keyCountMatters) {}
+
+  RunSignature signatureOf(const Rule& rule) {
+    const std::vector<KeyValue> keys = keysFromStartUp(rule);
+    RunSignature signature;
+    if (keyCountMatters_) {
+      signature.push_back(static_cast<int>(keys.size()));
     }
-    const RuleLookup lookup(state.geval, state.table);
+    Automaton state;
+    setStartValues(state, 0.0f);
+    // Sweep s runs under the settings that pass s's key leaves, pass s taking key s.
+    for (std::size_t sweep = 1; sweep <= static_cast<std::size_t>(kMostKeys); ++sweep) {
+      if (sweep <= keys.size()) {
+        applyKeyCommand(state, keys[sweep - 1]);
+      }
+      signature.push_back(numberOf(newValues(RuleLookup(state.geval, state.table))));
+    }
+    return signature;
+  }
+
+ private:
+  static NewValues newValues(const RuleLookup& lookup) {
+    NewValues values{};
+    std::size_t at = 0;
     for (const bool odd : {false, true}) {
       for (int b1 = 0; b1 <= 4; ++b1) {
         for (int b2 = 0; b2 <= 4; ++b2) {
-          signature.push_back(lookup.newValue(odd, b1, b2));
+          values[at++] = static_cast<std::uint8_t>(lookup.newValue(odd, b1, b2));
         }
       }
     }
+    return values;
   }
-  return signature;
-}
+
+  int numberOf(const NewValues& values) {
+    return numbers_.try_emplace(values, static_cast<int>(numbers_.size())).first->second;
+  }
+
+  bool keyCountMatters_;
+  std::map<NewValues, int> numbers_;
+};
 
 }  // namespace
 
 std::vector<std::vector<int>> sameRunClasses(long sweeps) {
-  const bool keyCountMatters = sweeps < kPeriodSweeps + kMostKeys;
+  SignatureMaker maker(sweeps < kPeriodSweeps + kMostKeys);
   std::map<RunSignature, std::size_t> classOf;
   std::vector<std::vector<int>> classes;
   for (int index = 0; index < kRuleCount; ++index) {
-    const auto [at, added] =
-        classOf.try_emplace(signatureOf(ruleAt(index), keyCountMatters), classes.size());
+    const auto [at, added] = classOf.try_emplace(maker.signatureOf(ruleAt(index)), classes.size());
     if (added) {
       classes.emplace_back();
     }
