@@ -6,13 +6,11 @@
 #include <cstring>
 
 namespace ruitvlk::atlas {
-
 namespace {
 
 constexpr int kCells = kGridSize * kGridSize;
 constexpr int kCompactBytes = static_cast<int>(sizeof(RecentGrids::Cells));
-// Eight cells at a time in a vector (SSE2 on x86-64, the compiler's own code elsewhere); the
-// hash takes the compacted grid eight bytes, sixteen cells, at a time.
+// Eight cells at a time in a vector (SSE2 on x86-64, the compiler's own code elsewhere).
 using CellVector = std::int16_t __attribute__((vector_size(16)));
 constexpr int kVectorCells = 8;
 // Thirty-two cells at a time for the compacting: narrowed to bytes, then pairs of bytes to one.
@@ -26,6 +24,8 @@ ByteVector lowBytes(Lanes low, Lanes high) {
   return __builtin_shufflevector(std::bit_cast<ByteVector>(low), std::bit_cast<ByteVector>(high), 0,
                                  2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
 }
+
+// The hash takes the compacted grid eight bytes, sixteen cells, at a time.
 constexpr int kHashWords = kCompactBytes / 8;
 
 // A random odd weight for each word of the compacted grid.
@@ -67,7 +67,7 @@ std::uint64_t hashOf(const RecentGrids::Cells& cells) {
 }  // namespace
 
 // Live and changed inner cells against the grid before, which then takes this grid's cells,
-// and this grid compacted to four bits a cell (into latest_) and its hash: about a tenth of
+// and this grid compacted to four bits a cell (into latest_) and its hash: about a sixth of
 // the sweep's time. The counts run over the whole grid, eight cells at a time, and take the
 // border's cells out after.
 RuleSeries::GridTally RuleSeries::tally(const CellGrid& grid) {
