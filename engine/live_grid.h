@@ -15,8 +15,9 @@ namespace ruitvlk {
 inline constexpr int kLivePadding = 16;
 using LiveGrid = std::array<std::uint8_t, kGridSize * kGridSize + kLivePadding>;
 
-// Keys of the cells of one row, indexed by x; sixteen bytes of room after the last.
-using RowKeys = std::array<std::uint8_t, kGridSize + 16>;
+// Keys of the cells of one run, indexed by x for a row and by y for a column; sixteen bytes of
+// room after the last.
+using RunKeys = std::array<std::uint8_t, kGridSize + 16>;
 
 namespace live_detail {
 
@@ -80,7 +81,7 @@ inline void sixteenLive(const std::int16_t* __restrict cells, std::uint8_t* __re
 // ahead is x + dx. Rows y - 1 and y + 1 and the cells ahead must hold the values the run
 // will see. Sixteen cells per step; the keys after hi to the end of the last sixteen are left
 // undefined.
-inline void rowKeys(const LiveGrid& live, int y, int lo, int hi, int dx, RowKeys& keys) {
+inline void rowKeys(const LiveGrid& live, int y, int lo, int hi, int dx, RunKeys& keys) {
   using live_detail::eightKeys;
   const std::uint8_t* above = live.data() + (y - 1) * kGridSize;
   const std::uint8_t* below = live.data() + (y + 1) * kGridSize;
