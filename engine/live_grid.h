@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/automaton_state.h"
+#include "engine/pair_lookup.h"
 #include "engine/sweep_lookup.h"
 
 namespace ruitvlk {
@@ -15,9 +16,12 @@ namespace ruitvlk {
 inline constexpr int kLivePadding = 16;
 using LiveGrid = std::array<std::uint8_t, kGridSize * kGridSize + kLivePadding>;
 
-// Keys of the cells of one run, indexed by x for a row and by y for a column; sixteen bytes of
-// room after the last.
-using RunKeys = std::array<std::uint8_t, kGridSize + 16>;
+// Keys of the cells of one row, indexed by x; sixteen bytes of room after the last.
+using RowKeys = std::array<std::uint8_t, kGridSize + 16>;
+
+// Pair keys of one row (PairLookup::pair), indexed by the x of the pair's first cell; sixteen
+// of room after the last.
+using RowPairs = std::array<std::uint16_t, kGridSize + 16>;
 
 namespace live_detail {
 
@@ -81,7 +85,7 @@ inline void sixteenLive(const std::int16_t* __restrict cells, std::uint8_t* __re
 // ahead is x + dx. Rows y - 1 and y + 1 and the cells ahead must hold the values the run
 // will see. Sixteen cells per step; the keys after hi to the end of the last sixteen are left
 // undefined.
-inline void rowKeys(const LiveGrid& live, int y, int lo, int hi, int dx, RunKeys& keys) {
+inline void rowKeys(const LiveGrid& live, int y, int lo, int hi, int dx, RowKeys& keys) {
   using live_detail::eightKeys;
   const std::uint8_t* above = live.data() + (y - 1) * kGridSize;
   const std::uint8_t* below = live.data() + (y + 1) * kGridSize;
@@ -92,6 +96,19 @@ inline void rowKeys(const LiveGrid& live, int y, int lo, int hi, int dx, RunKeys
     eightKeys(above + x, below + x, ahead + x, odd + x, oddMask, keys.data() + x);
     eightKeys(above + x + 8, below + x + 8, ahead + x + 8, odd + x + 8, oddMask,
               keys.data() + x + 8);
+  }
+}
+
+// The pair key of cells x and x + dx at x, for x from lo to hi, sixteen a step in a loop the
+// compilers do in vector steps. The pairs at a run's last cell, and at up to fifteen places
+// after hi, mean nothing; every key they read must be defined (keys one place before lo for a
+// leftward run, up to sixteen after the last block for a rightward one).
+template <int kDx>
+void rowPairKeys(const RowKeys& keys, int lo, int hi, RowPairs& pairs) {
+  for (int x = lo; x <= hi; x += 16) {
+    for (int i = x; i < x + 16; ++i) {
+      pairs[i] = static_cast<std::uint16_t>(PairLookup::pair(keys[i], keys[i + kDx]));
+    }
   }
 }
 

@@ -13,7 +13,8 @@ namespace ruitvlk {
 // pair dead in its low half and live in its high half, so that the word shifted right by the
 // step before is the pair's step. Each half holds, in its low six bits, 0 or 32 for the second
 // cell's liveness, which is all the next step needs; in bits 8..15 the first cell's new value
-// and in bits 16..23 the second's. New values are table entries, 0 or a colour (automaton_state.h),
+// and in bits 16..23 the second's, with bits 24..31 clear so that the half from bit 16 on is
+// the second cell as it is stored. New values are table entries, 0 or a colour (automaton_state.h),
 // so a byte holds each.
 class PairLookup {
  public:
@@ -37,7 +38,7 @@ class PairLookup {
     return static_cast<std::int16_t>((step >> kFirstShift) & 0xFF);
   }
   static std::int16_t second(std::uint64_t step) {
-    return static_cast<std::int16_t>((step >> kSecondShift) & 0xFF);
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(step >> kSecondShift));
   }
 
  private:

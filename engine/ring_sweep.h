@@ -9,7 +9,6 @@
 #include "engine/live_grid.h"
 #include "engine/pair_lookup.h"
 #include "engine/ring_order.h"
-#include "engine/run_keys.h"
 #include "engine/step_check.h"
 #include "engine/sweep_lookup.h"
 #include "engine/sweep_memory.h"
@@ -19,9 +18,9 @@ namespace sweep_detail {
 
 // Both run kinds rely on this: the two lines of cells on either side of a run are not written
 // while the run is swept, and the cell ahead still holds its old value. So every count but
-// that of the cell behind is known before the run: its keys are worked out first, and the
-// cell behind is the one just written, whose liveness the loop carries from step to step
-// (SweepLookup::step), two cells a step where it can (PairLookup::step).
+// that of the cell behind is known before each cell, and the cell behind is the one just
+// written, whose liveness the loop carries from step to step (SweepLookup::step; a row run
+// two cells a step, PairLookup::step).
 //
 // The loops store nothing but the new cell values: a second store per cell, to another line,
 // would cost about as much as all the rest. So the liveness grid lags behind: row runs bring
@@ -49,43 +48,39 @@ void sweepWithChecks(int length, int place, BeforeCell& beforeCell, SweepFrom sw
   }
 }
 
-// Cells from, from + 1, ... of a run, the first one without looking at the check, until the
-// run ends or the check is due: returns the number of the run's cells done then. The run's
-// cells are at places first, first + kDir, ... (x for a row, y for a column), the cell at
-// place p at cells[p * kPlaceStride]. Two cells a step, with one table read: the first cell
-// is stored before the check is looked at for the second, so that a check sees the grid of
-// every place, and where it is due the second waits for the next call. The last cell of a
-// run with an odd number left goes alone. The check is a copy: its atomic load would make the
-// compiler read a referenced one again for every cell.
-template <int kDir, std::ptrdiff_t kPlaceStride, class BeforeCell>
-int sweepRunCells(std::int16_t* cells, const RunKeys& keys, const RunPairs& pairs,
-                  RunLookups lookups, int first, int length, int from,
-                  const BeforeCell beforeCell) {
-  constexpr std::ptrdiff_t kStep = kDir * kPlaceStride;
-  // The loop ends on places rather than on a count of cells left, which the compilers kept
+// Cells from, from + 1, ... of a row run in direction kDx, the first one without looking at
+// the check, until the run ends or the check is due: returns the number of the run's cells
+// done then. Two cells a step, with one table read: the first cell is stored before the check
+// is looked at for the second, so that a check sees the grid of every place, and where it is
+// due the second waits for the next call. The last cell of an odd number left goes alone. The
+// check is a copy: its atomic load would make the compiler read a referenced one again for
+// every cell.
+template <int kDx, class BeforeCell>
+int sweepRowCells(std::int16_t* cells, const RowKeys& keys, const RowPairs& pairs,
+                  RunLookups lookups, const RingRun& run, int from, const BeforeCell beforeCell) {
+  // The loop ends on a place rather than on a count of cells left, which the compilers kept
   // beside the place and worked out again every step.
-  const std::ptrdiff_t last = first + kDir * (length - 1);
-  const std::ptrdiff_t end = last + kDir;
-  std::ptrdiff_t p = first + kDir * from;
-  std::int16_t* cell = cells + p * kPlaceStride;
-  std::uint64_t step = SweepLookup::stepBehind(cell[-kStep] > 0);
-  for (;;) {
-    if (p == last) {
-      *cell = SweepLookup::value(lookups.single.step(keys[p], step));
-      return length;
-    }
-    step = lookups.pairs.step(pairs[p], step);
-    cell[0] = PairLookup::first(step);
+  const std::ptrdiff_t first = run.x;
+  const std::ptrdiff_t end = first + kDx * run.length;
+  std::ptrdiff_t x = first + kDx * from;
+  const std::ptrdiff_t pairsEnd = x + kDx * ((run.length - from) & ~1);
+  std::uint64_t step = SweepLookup::stepBehind(cells[x - kDx] > 0);
+  while (x != pairsEnd) {
+    step = lookups.pairs.step(pairs[x], step);
+    cells[x] = PairLookup::first(step);
     if (checkDue(beforeCell)) {
-      return static_cast<int>(kDir * (p + kDir - first));
+      return static_cast<int>(kDx * (x + kDx - first));
     }
-    cell[kStep] = PairLookup::second(step);
-    p += 2 * kDir;
-    cell += 2 * kStep;
-    if (p == end || checkDue(beforeCell)) {
-      return static_cast<int>(kDir * (p - first));
+    cells[x + kDx] = PairLookup::second(step);
+    x += 2 * kDx;
+    if (checkDue(beforeCell)) {
+      return static_cast<int>(kDx * (x - first));
     }
   }
+  if (x != end) {
+    cells[x] = SweepLookup::value(lookups.single.step(keys[x], step));
+  }
+  return run.length;
 }
 
 // A run along a row: its keys are worked out for the whole run first, eight cells at a time.
@@ -95,35 +90,82 @@ void sweepRowRun(CellGrid& grid, LiveGrid& live, RunLookups lookups, const RingR
   const int last = run.x + kDx * (run.length - 1);
   const int lo = std::min(run.x, last);
   const int hi = std::max(run.x, last);
-  RunKeys keys;
+  // Cleared, so that the pair keys next to the run's ends read defined keys.
+  RowKeys keys{};
   rowKeys(live, run.y, lo, hi, kDx, keys);
-  RunPairs pairs;
-  pairKeys<kDx>(keys, lo, hi, pairs);
+  RowPairs pairs;
+  rowPairKeys<kDx>(keys, lo, hi, pairs);
   std::int16_t* cells = grid.cells.data() + run.y * kGridSize;
   sweepWithChecks(run.length, place, beforeCell, [&](int from) {
-    return sweepRunCells<kDx, 1>(cells, keys, pairs, lookups, run.x, run.length, from, beforeCell);
+    return sweepRowCells<kDx>(cells, keys, pairs, lookups, run, from, beforeCell);
   });
   refreshLiveRow(live, grid, run.y, lo, hi);
 }
 
-// A run along a column, the same way: its keys first, then the chain down the column.
+// Cells from, from + 1, ... of a column run in direction kDy, as sweepRowCells does them, one cell
+// a table read. The counts of the two neighbouring columns slide along with the run. kOddHere is
+// the odd key offset of the first cell, kOddNext that of the one after it.
+template <int kDy, unsigned kOddHere, unsigned kOddNext, class BeforeCell>
+int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, RunLookups lookups,
+                     const RingRun& run, int from, const BeforeCell beforeCell) {
+  constexpr int kStep = kDy * kGridSize;
+  // Run 2 goes up the right column, run 4 down the left one: the inner side is -1 or +1.
+  constexpr int kInner = -kDy;
+  // The cell and its liveness move together, so that every read is at a fixed distance.
+  const int y = run.y + kDy * from;
+  std::int16_t* cell = cells + CellGrid::index(run.x, y);
+  const std::uint8_t* alive = live.data() + CellGrid::index(run.x, y);
+  auto sides = [&](int at) {
+    return unsigned{alive[at - kInner]} + (cell[at + kInner] > 0 ? 1u : 0u);
+  };
+  // x * y is odd where both are; along a column y alternates, so the loop does two cells a
+  // turn, each with its own parity (which also leaves the sliding counts in place). Both
+  // parities are constants, which the table reads take into their fixed offset.
+  unsigned sidesBehind = sides(-kStep);
+  unsigned sidesHere = sides(0);
+  std::uint64_t step = SweepLookup::stepBehind(cell[-kStep] > 0);
+  auto sweepCell = [&](unsigned oddKey) {
+    const unsigned sidesAhead = sides(kStep);
+    const unsigned key =
+        oddKey + SweepLookup::key(sidesBehind + sidesAhead, sidesHere + alive[kStep]);
+    step = lookups.single.step(key, step);
+    *cell = SweepLookup::value(step);
+    sidesBehind = sidesHere;
+    sidesHere = sidesAhead;
+    cell += kStep;
+    alive += kStep;
+  };
+  int n = run.length - from;
+  for (;;) {
+    sweepCell(kOddHere);
+    if (--n == 0 || checkDue(beforeCell)) {
+      break;
+    }
+    sweepCell(kOddNext);
+    if (--n == 0 || checkDue(beforeCell)) {
+      break;
+    }
+  }
+  return run.length - n;
+}
+
+// A run along a column; the parities of its cells are constants of the loop too: none is odd
+// at an even x, and at an odd x every other one, from the first cell on where its y is odd.
 template <int kDy, class BeforeCell>
 void sweepColumnRun(CellGrid& grid, LiveGrid& live, RunLookups lookups, const RingRun& run,
                     int place, BeforeCell& beforeCell) {
-  const int last = run.y + kDy * (run.length - 1);
-  const int lo = std::min(run.y, last);
-  const int hi = std::max(run.y, last);
-  RunKeys keys;
-  columnKeys<kDy>(live, grid, run.x, lo, hi, keys);
-  RunPairs pairs;
-  pairKeys<kDy>(keys, lo, hi, pairs);
-  std::int16_t* cells = grid.cells.data() + run.x;
+  constexpr unsigned kOdd = SweepLookup::kOddKey;
+  std::int16_t* cells = grid.cells.data();
   sweepWithChecks(run.length, place, beforeCell, [&](int from) {
-    return sweepRunCells<kDy, kGridSize>(cells, keys, pairs, lookups, run.y, run.length, from,
-                                         beforeCell);
+    if ((run.x & 1) == 0) {
+      return sweepColumnCells<kDy, 0, 0>(cells, live, lookups, run, from, beforeCell);
+    }
+    return ((run.y + kDy * from) & 1) != 0
+               ? sweepColumnCells<kDy, kOdd, 0>(cells, live, lookups, run, from, beforeCell)
+               : sweepColumnCells<kDy, 0, kOdd>(cells, live, lookups, run, from, beforeCell);
   });
-  const int lastCell = CellGrid::index(run.x, last);
-  live[lastCell] = grid.cells[lastCell] > 0 ? 1 : 0;
+  const int last = CellGrid::index(run.x, run.y + kDy * (run.length - 1));
+  live[last] = grid.cells[last] > 0 ? 1 : 0;
 }
 
 // One run, with its direction fixed at compile time so that the loops' steps are constants.
