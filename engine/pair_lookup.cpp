@@ -1,10 +1,8 @@
 #include "engine/pair_lookup.h"
 
-#include <optional>
-
 namespace ruitvlk {
 
-PairLookup::PairLookup(const SweepLookup& single) : single_(single) {
+PairLookup::PairLookup(const SweepLookup& single) {
   auto half = [&](unsigned firstKey, unsigned secondKey, bool behindLive) {
     const std::uint64_t firstStep = single.step(firstKey, SweepLookup::stepBehind(behindLive));
     const std::uint64_t secondStep = single.step(secondKey, firstStep);
@@ -18,14 +16,6 @@ PairLookup::PairLookup(const SweepLookup& single) : single_(single) {
           half(firstKey, secondKey, false) | (half(firstKey, secondKey, true) << 32);
     }
   }
-}
-
-const PairLookup& PairLookup::of(const SweepLookup& single) {
-  thread_local std::optional<PairLookup> last;
-  if (!last || !(last->single_ == single)) {
-    last.emplace(single);
-  }
-  return *last;
 }
 
 }  // namespace ruitvlk

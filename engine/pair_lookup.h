@@ -25,12 +25,6 @@ class PairLookup {
 
   explicit PairLookup(const SweepLookup& single);
 
-  // The pair table of `single`. A thread keeps the last one it used and builds it again only
-  // when `single` differs from the one it was built from: a rebuild costs about a sweep's
-  // worth of work, and a run sweeps under one rule for thousands of generations. The result
-  // stays valid until this thread asks again.
-  static const PairLookup& of(const SweepLookup& single);
-
   std::uint64_t step(unsigned pairKey, std::uint64_t behind) const {
     return words_[pairKey] >> (behind & 63);
   }
@@ -44,7 +38,6 @@ class PairLookup {
  private:
   static constexpr int kFirstShift = 8;
   static constexpr int kSecondShift = 16;
-  SweepLookup single_;
   std::array<std::uint64_t, kPairCount> words_{};
 };
 

@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "engine/automaton_state.h"
-#include "engine/cell_rule.h"
 #include "engine/live_grid.h"
 #include "engine/pair_lookup.h"
 #include "engine/ring_order.h"
 #include "engine/step_check.h"
 #include "engine/sweep_lookup.h"
 #include "engine/sweep_memory.h"
+#include "engine/sweep_tables.h"
 
 namespace ruitvlk {
 namespace sweep_detail {
@@ -193,8 +193,8 @@ void sweepRun(CellGrid& grid, LiveGrid& live, RunLookups lookups, const RingRun&
 // a tenth slower.
 template <class BeforeCell>
 [[gnu::noinline]] void sweepGrid(Automaton& state, BeforeCell beforeCell) {
-  const SweepLookup single{RuleLookup(state.geval, state.table)};
-  const sweep_detail::RunLookups lookups{single, PairLookup::of(single)};
+  const SweepTables& tables = SweepTables::of(state.geval, state.table);
+  const sweep_detail::RunLookups lookups{tables.single(), tables.pairs()};
   LiveGrid live;
   fillLiveGrid(live, state.grid);
   int place = 0;

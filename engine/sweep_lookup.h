@@ -41,8 +41,6 @@ class SweepLookup {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(step >> kValueShift));
   }
 
-  friend bool operator==(const SweepLookup&, const SweepLookup&) = default;
-
  private:
   static constexpr std::uint64_t kLiveStep = 32;
   static constexpr int kValueShift = 8;
