@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "engine/automaton_state.h"
-#include "engine/pair_lookup.h"
 #include "engine/sweep_lookup.h"
 
 namespace ruitvlk {
@@ -18,10 +17,6 @@ using LiveGrid = std::array<std::uint8_t, kGridSize * kGridSize + kLivePadding>;
 
 // Keys of the cells of one row, indexed by x; sixteen bytes of room after the last.
 using RowKeys = std::array<std::uint8_t, kGridSize + 16>;
-
-// Pair keys of one row (PairLookup::pair), indexed by the x of the pair's first cell; sixteen
-// of room after the last.
-using RowPairs = std::array<std::uint16_t, kGridSize + 16>;
 
 namespace live_detail {
 
@@ -96,19 +91,6 @@ inline void rowKeys(const LiveGrid& live, int y, int lo, int hi, int dx, RowKeys
     eightKeys(above + x, below + x, ahead + x, odd + x, oddMask, keys.data() + x);
     eightKeys(above + x + 8, below + x + 8, ahead + x + 8, odd + x + 8, oddMask,
               keys.data() + x + 8);
-  }
-}
-
-// The pair key of cells x and x + dx at x, for x from lo to hi, sixteen a step in a loop the
-// compilers do in vector steps. The pairs at a run's last cell, and at up to fifteen places
-// after hi, mean nothing; every key they read must be defined (keys one place before lo for a
-// leftward run, up to sixteen after the last block for a rightward one).
-template <int kDx>
-void rowPairKeys(const RowKeys& keys, int lo, int hi, RowPairs& pairs) {
-  for (int x = lo; x <= hi; x += 16) {
-    for (int i = x; i < x + 16; ++i) {
-      pairs[i] = static_cast<std::uint16_t>(PairLookup::pair(keys[i], keys[i + kDx]));
-    }
   }
 }
 

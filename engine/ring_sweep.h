@@ -50,14 +50,14 @@ void sweepWithChecks(int length, int place, BeforeCell& beforeCell, SweepFrom sw
 
 // Cells from, from + 1, ... of a row run in direction kDx, the first one without looking at
 // the check, until the run ends or the check is due: returns the number of the run's cells
-// done then. Two cells a step, with one table read: the first cell is stored before the check
-// is looked at for the second, so that a check sees the grid of every place, and where it is
-// due the second waits for the next call. The last cell of an odd number left goes alone. The
-// check is a copy: its atomic load would make the compiler read a referenced one again for
-// every cell.
+// done then. Two cells a step, with one table read, whose pair key is worked out from the two
+// cells' keys off the chain. The first cell is stored before the check is looked at for the
+// second, so that a check sees the grid of every place, and where it is due the second waits
+// for the next call. The last cell of an odd number left goes alone. The check is a copy: its
+// atomic load would make the compiler read a referenced one again for every cell.
 template <int kDx, class BeforeCell>
-int sweepRowCells(std::int16_t* cells, const RowKeys& keys, const RowPairs& pairs,
-                  RunLookups lookups, const RingRun& run, int from, const BeforeCell beforeCell) {
+int sweepRowCells(std::int16_t* cells, const RowKeys& keys, RunLookups lookups, const RingRun& run,
+                  int from, const BeforeCell beforeCell) {
   // The loop ends on a place rather than on a count of cells left, which the compilers kept
   // beside the place and worked out again every step.
   const std::ptrdiff_t first = run.x;
@@ -66,7 +66,7 @@ int sweepRowCells(std::int16_t* cells, const RowKeys& keys, const RowPairs& pair
   const std::ptrdiff_t pairsEnd = x + kDx * ((run.length - from) & ~1);
   std::uint64_t step = SweepLookup::stepBehind(cells[x - kDx] > 0);
   while (x != pairsEnd) {
-    step = lookups.pairs.step(pairs[x], step);
+    step = lookups.pairs.step(PairLookup::pair(keys[x], keys[x + kDx]), step);
     cells[x] = PairLookup::first(step);
     if (checkDue(beforeCell)) {
       return static_cast<int>(kDx * (x + kDx - first));
@@ -90,14 +90,11 @@ void sweepRowRun(CellGrid& grid, LiveGrid& live, RunLookups lookups, const RingR
   const int last = run.x + kDx * (run.length - 1);
   const int lo = std::min(run.x, last);
   const int hi = std::max(run.x, last);
-  // Cleared, so that the pair keys next to the run's ends read defined keys.
-  RowKeys keys{};
+  RowKeys keys;
   rowKeys(live, run.y, lo, hi, kDx, keys);
-  RowPairs pairs;
-  rowPairKeys<kDx>(keys, lo, hi, pairs);
   std::int16_t* cells = grid.cells.data() + run.y * kGridSize;
   sweepWithChecks(run.length, place, beforeCell, [&](int from) {
-    return sweepRowCells<kDx>(cells, keys, pairs, lookups, run, from, beforeCell);
+    return sweepRowCells<kDx>(cells, keys, lookups, run, from, beforeCell);
   });
   refreshLiveRow(live, grid, run.y, lo, hi);
 }
