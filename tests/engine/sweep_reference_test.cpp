@@ -65,6 +65,20 @@ std::vector<StateTable> tableSettings(std::mt19937& random) {
   return ::testing::AssertionSuccess();
 }
 
+// The plain reference's sweep stopped before its cell at place `place`.
+void referenceSweepUpTo(Automaton& reference, int place) {
+  struct Stop {};
+  int cells = 0;
+  try {
+    reference::referenceSweep(reference, [&] {
+      if (cells++ == place) {
+        throw Stop{};
+      }
+    });
+  } catch (const Stop&) {
+  }
+}
+
 TEST(SweepAgainstReference, SameGridsForEveryCaseManyTablesAndRandomGrids) {
   std::mt19937 random(20240611);
   const std::vector<StateTable> tables = tableSettings(random);
@@ -175,15 +189,7 @@ TEST(SweepAgainstReference, ACheckWithDueIsCalledAtEachPlaceWhileDueAndTheSweepG
     EXPECT_ANY_THROW(sweepGrid(
         fast, RequestAfterCell{&fast.grid, cell, swept.grid.cells[cell], callsDue, true, &places}));
     Automaton reference = seeded;
-    int cells = 0;
-    try {
-      reference::referenceSweep(reference, [&] {
-        if (cells++ == after + 1) {
-          throw cells;
-        }
-      });
-    } catch (int) {
-    }
+    referenceSweepUpTo(reference, after + 1);
     EXPECT_TRUE(sameGrids(fast.grid, reference.grid)) << "stopped after place " << after;
   }
 }
@@ -217,15 +223,7 @@ TEST(SweepAgainstReference, ARequestAfterAnyCellIsTakenBeforeTheNextWithTheRefer
         stoppedAt = place;
       }
       ASSERT_EQ(stoppedAt, after + 1) << "geval " << geval;
-      int cells = 0;
-      try {
-        reference::referenceSweep(reference, [&] {
-          if (cells++ == after + 1) {
-            throw cells;
-          }
-        });
-      } catch (int) {
-      }
+      referenceSweepUpTo(reference, after + 1);
       ASSERT_TRUE(sameGrids(fast.grid, reference.grid))
           << "geval " << geval << ", stopped after place " << after;
     }
