@@ -99,9 +99,9 @@ void sweepRowRun(CellGrid& grid, LiveGrid& live, RunLookups lookups, const RingR
   refreshLiveRow(live, grid, run.y, lo, hi);
 }
 
-// Cells from, from + 1, ... of a column run in direction kDy, as sweepRowCells does them, two
-// cells a table read. The counts of the two neighbouring columns slide along with the run.
-// kOddHere is the odd key offset of the first cell, kOddNext that of the one after it.
+// Cells from, from + 1, ... of a column run in direction kDy, as sweepRowCells does them, one cell
+// a table read. The counts of the two neighbouring columns slide along with the run. kOddHere is
+// the odd key offset of the first cell, kOddNext that of the one after it.
 template <int kDy, unsigned kOddHere, unsigned kOddNext, class BeforeCell>
 int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, RunLookups lookups,
                      const RingRun& run, int from, const BeforeCell beforeCell) {
@@ -115,39 +115,35 @@ int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, RunLookups looku
   auto sides = [&](int at) {
     return unsigned{alive[at - kInner]} + (cell[at + kInner] > 0 ? 1u : 0u);
   };
-  // x * y is odd where both are; along a column y alternates, so each pair's first cell has
-  // the parity of the run's first and its second the other. Both parities are constants,
-  // which the key sums take in.
+  // x * y is odd where both are; along a column y alternates, so the loop does two cells a
+  // turn, each with its own parity (which also leaves the sliding counts in place). Both
+  // parities are constants, which the table reads take into their fixed offset.
   unsigned sidesBehind = sides(-kStep);
   unsigned sidesHere = sides(0);
   std::uint64_t step = SweepLookup::stepBehind(cell[-kStep] > 0);
-  int n = run.length - from;
-  while (n >= 2) {
-    const unsigned sidesNext = sides(kStep);
-    const unsigned sidesAhead = sides(2 * kStep);
-    const unsigned firstKey =
-        kOddHere + SweepLookup::key(sidesBehind + sidesNext, sidesHere + alive[kStep]);
-    const unsigned secondKey =
-        kOddNext + SweepLookup::key(sidesHere + sidesAhead, sidesNext + alive[2 * kStep]);
-    step = lookups.pairs.step(PairLookup::pair(firstKey, secondKey), step);
-    cell[0] = PairLookup::first(step);
-    if (checkDue(beforeCell)) {
-      return run.length - n + 1;
-    }
-    cell[kStep] = PairLookup::second(step);
-    sidesBehind = sidesNext;
+  auto sweepCell = [&](unsigned oddKey) {
+    const unsigned sidesAhead = sides(kStep);
+    const unsigned key =
+        oddKey + SweepLookup::key(sidesBehind + sidesAhead, sidesHere + alive[kStep]);
+    step = lookups.single.step(key, step);
+    *cell = SweepLookup::value(step);
+    sidesBehind = sidesHere;
     sidesHere = sidesAhead;
-    cell += 2 * kStep;
-    alive += 2 * kStep;
-    n -= 2;
-    if (n == 0 || checkDue(beforeCell)) {
-      return run.length - n;
+    cell += kStep;
+    alive += kStep;
+  };
+  int n = run.length - from;
+  for (;;) {
+    sweepCell(kOddHere);
+    if (--n == 0 || checkDue(beforeCell)) {
+      break;
+    }
+    sweepCell(kOddNext);
+    if (--n == 0 || checkDue(beforeCell)) {
+      break;
     }
   }
-  const unsigned key =
-      kOddHere + SweepLookup::key(sidesBehind + sides(kStep), sidesHere + alive[kStep]);
-  *cell = SweepLookup::value(lookups.single.step(key, step));
-  return run.length;
+  return run.length - n;
 }
 
 // A run along a column; the parities of its cells are constants of the loop too: none is odd
