@@ -291,7 +291,8 @@ int runWindowProgram(int argc, char** argv, int buildNumber) {
     from = std::move(point);
     replay::restorePoint(*from, console, state, *build.random);
     observer.resumeFrom(*from);
-    return recorder->restartFrom(from->at.pass, timeline.session().keys, error);
+    return recorder->restartFrom(
+        from->at.pass, [&](const auto& each) { timeline.keys().forEach(each); }, error);
   };
   if (resumed && !goOnFrom(std::move(resumed->point))) {
     std::fprintf(stderr, "%s: %s\n", build.programName, error.c_str());
