@@ -298,6 +298,7 @@ int runWindowProgram(int argc, char** argv, int buildNumber) {
     std::fprintf(stderr, "%s: %s\n", build.programName, error.c_str());
     return 2;
   }
+  bool keysLost = false;
   display->runCycle(windowKeys, quitRequest, [&] {
     for (;;) {
       try {
@@ -312,11 +313,17 @@ int runWindowProgram(int argc, char** argv, int buildNumber) {
         if (!goOnFrom(std::move(branch.point))) {
           std::fprintf(stderr, "%s: %s; recording stops\n", build.programName, error.c_str());
         }
+      } catch (const replay::KeyLogError& lost) {
+        // No earlier pass can be shown exactly any more: the run ends, its recording as it
+        // stands (every line of it replays).
+        std::fprintf(stderr, "%s: %s; the run ends\n", build.programName, lost.what());
+        keysLost = true;
+        return;
       }
     }
   });
   // Said in a line when it happened; the status tells a script that the file is short.
-  return recorder->failed() ? 1 : 0;
+  return recorder->failed() || keysLost ? 1 : 0;
 }
 
 }  // namespace ruitvlk

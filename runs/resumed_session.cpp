@@ -42,16 +42,21 @@ std::variant<ResumedSession, std::string> catchUp(const replay::ReplayOptions& o
   resumed.timeline = std::make_unique<replay::SessionTimeline>(options);
   resumed.startLines = std::move(startLines);
   resumed.terminal = !options.redirected;
-  {
-    ProgressLine progress(programName, "catching up: pass", last, ::isatty(STDERR_FILENO) != 0,
-                          kMoment);
-    resumed.timeline->follow(last, Showing::Nothing,
-                             [&progress](long pass) { progress.update(pass); });
+  // The keys read back from the time line's file: a disk that fails them refuses the resume.
+  try {
+    {
+      ProgressLine progress(programName, "catching up: pass", last, ::isatty(STDERR_FILENO) != 0,
+                            kMoment);
+      resumed.timeline->follow(last, Showing::Nothing,
+                               [&progress](long pass) { progress.update(pass); });
+    }
+    if (resumed.timeline->lastPass() < last) {
+      return what + " does not reach its display pass " + std::to_string(last);
+    }
+    resumed.point = resumed.timeline->branchAt(last);
+  } catch (const replay::KeyLogError& lost) {
+    return what + ": " + lost.what();
   }
-  if (resumed.timeline->lastPass() < last) {
-    return what + " does not reach its display pass " + std::to_string(last);
-  }
-  resumed.point = resumed.timeline->branchAt(last);
   return resumed;
 }
 
