@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -201,36 +202,50 @@ void keyMemory(int hours) {
 // A session with a key every 8 passes (about 3,000 a second flat out, a hundred times a
 // person's fastest), its time line with the older points' spacing throughout, so that each
 // catch-up is long and reads many keys: how soon a pass near the start, the middle and the
-// end of it is shown with its keys in memory and with nearly all of them on file.
+// end of it is shown with its keys in memory and with nearly all of them on file. The two
+// time lines take turns, so that the machine's drift slows both alike.
 void keysOnFile(long passes) {
   ReplayOptions options = session(false);
   for (long pass = 8; pass <= passes; pass += 8) {
     options.keys.push_back({pass, keyEvent(std::string(1, "azertyui0123"[pass / 8 % 12]))});
   }
-  std::printf("a session of %ld passes and %zu keys, older points' spacing:\n", passes,
-              options.keys.size());
-  for (const std::size_t budget : {std::size_t{1} << 30, std::size_t{4096}}) {
+  std::printf(
+      "a session of %ld passes and %zu keys, older points' spacing; reaching a pass near the "
+      "start, the middle and the end (mean of 3):\n",
+      passes, options.keys.size());
+  auto timelineOf = [&](std::size_t keyMemory) {
     TimelineSettings settings;
     settings.spacing.recentStretch = 0;
+    // Each pass counted as one of a flat-out run, so that both keep the same points.
+    settings.passCost = 1.0 / 25'000;
     settings.stepPointsBudget = 0;
-    settings.keyMemoryBytes = budget;
-    SessionTimeline timeline(options, settings);
-    timeline.follow(passes);
-    std::printf("  keys %s (%.2f MB in memory, %.2f MB on file):",
-                budget > 4096 ? "in memory" : "on file  ",
-                static_cast<double>(timeline.keys().memoryBytes()) / 1e6,
-                static_cast<double>(timeline.keys().fileBytes()) / 1e6);
-    for (const double at : {0.01, 0.5, 0.99}) {
-      std::vector<double> times;
-      for (int turn = 0; turn < 3; ++turn) {
-        // Three passes side by side, the median of them.
-        const long pass = static_cast<long>(at * static_cast<double>(passes)) - turn;
+    settings.keyMemoryBytes = keyMemory;
+    auto timeline = std::make_unique<SessionTimeline>(options, settings);
+    timeline->follow(passes);
+    return timeline;
+  };
+  const std::unique_ptr<SessionTimeline> timelines[] = {timelineOf(std::size_t{1} << 30),
+                                                        timelineOf(4096)};
+  // Three rounds of the three jumps, each from the time line's own points: the one point a
+  // catch-up leaves behind within a budget of none lies far from the next jump.
+  const double fractions[] = {0.01, 0.5, 0.99};
+  double seconds[2][3] = {};
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 3; ++i) {
+      for (int t = 0; t < 2; ++t) {
         const auto start = Clock::now();
-        timeline.passAt(pass);
-        times.push_back(secondsSince(start));
+        timelines[t]->passAt(static_cast<long>(fractions[i] * static_cast<double>(passes)) - round);
+        seconds[t][i] += secondsSince(start) / 3;
       }
-      std::sort(times.begin(), times.end());
-      std::printf(" %2.0f %%: %.0f ms", 100 * at, 1e3 * times[1]);
+    }
+  }
+  for (int t = 0; t < 2; ++t) {
+    std::printf(
+        "  keys %s (%.2f MB in memory, %.2f MB on file):", t == 0 ? "in memory" : "on file  ",
+        static_cast<double>(timelines[t]->keys().memoryBytes()) / 1e6,
+        static_cast<double>(timelines[t]->keys().fileBytes()) / 1e6);
+    for (int i = 0; i < 3; ++i) {
+      std::printf(" %2.0f %%: %.0f ms", 100 * fractions[i], 1e3 * seconds[t][i]);
     }
     std::printf("\n");
   }

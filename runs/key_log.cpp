@@ -18,30 +18,6 @@ constexpr std::size_t kReadBlock = 256;
 
 static_assert(KeyLog::kRecordBytes == 16, "a record is 16 bytes, with no padding to fill");
 
-// A file that no other process can open or guess a name for, and that goes when the process
-// does, whatever way it ends: made without a name where the system can, else named and
-// removed at once.
-int openTemporaryFile() {
-  const char* folder = std::getenv("TMPDIR");
-  if (folder == nullptr || *folder == '\0') {
-    folder = "/tmp";
-  }
-#ifdef O_TMPFILE
-  // O_EXCL: it can never be given a name afterwards.
-  const int fd = ::open(folder, O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    return fd;
-  }
-#endif
-  std::FILE* file = std::tmpfile();
-  if (file == nullptr) {
-    return -1;
-  }
-  const int fd2 = ::dup(::fileno(file));
-  std::fclose(file);
-  return fd2;
-}
-
 bool writeAll(int fd, const char* data, std::size_t bytes, std::uint64_t offset) {
   while (bytes > 0) {
     const ssize_t written = ::pwrite(fd, data, bytes, static_cast<off_t>(offset));
@@ -97,12 +73,36 @@ ScriptedKey keyOf(const KeyLog::Record& record) {
 
 }  // namespace
 
+// A file that no other process can open or guess a name for, and that goes when the process
+// does, whatever way it ends: made without a name where the system can, else named and
+// removed at once by std::tmpfile, whose stream then keeps it (a duplicate of its descriptor
+// would not: emscripten's file system opens the file again by its name for one).
+void KeyLog::openFile() {
+  const char* folder = std::getenv("TMPDIR");
+  if (folder == nullptr || *folder == '\0') {
+    folder = "/tmp";
+  }
+#ifdef O_TMPFILE
+  // O_EXCL: it can never be given a name afterwards.
+  fd_ = ::open(folder, O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+  if (fd_ >= 0) {
+    return;
+  }
+#endif
+  stream_ = std::tmpfile();
+  if (stream_ != nullptr) {
+    fd_ = ::fileno(stream_);
+  }
+}
+
 KeyLog::KeyLog(std::size_t memoryBytes)
     : memoryRecords_(std::max<std::size_t>(1, memoryBytes / kRecordBytes)),
       nextSpillAt_(memoryRecords_ + 1) {}
 
 KeyLog::~KeyLog() {
-  if (fd_ >= 0) {
+  if (stream_ != nullptr) {
+    std::fclose(stream_);
+  } else if (fd_ >= 0) {
     ::close(fd_);
   }
 }
@@ -123,7 +123,7 @@ void KeyLog::push(const ScriptedKey& key) {
 
 void KeyLog::spill() {
   if (fd_ < 0) {
-    fd_ = openTemporaryFile();
+    openFile();
   }
   const std::size_t count = newest_.size() - memoryRecords_ / 2;
   if (fd_ < 0 || !writeAll(fd_, reinterpret_cast<const char*>(newest_.data()), count * kRecordBytes,

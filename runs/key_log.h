@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -88,6 +89,8 @@ class KeyLog {
 
  private:
   std::size_t sizeLocked() const { return onFile_ + newest_.size(); }
+  // Makes the temporary file, or leaves fd_ at -1 when it cannot.
+  void openFile();
   // Moves the older half of the events in memory to the file.
   void spill();
   // Records `from` on of the `count` wanted into `out`, from the file and from memory.
@@ -101,6 +104,7 @@ class KeyLog {
   // After a failed spill, the next try waits until this many events are in memory.
   std::size_t nextSpillAt_;
   int fd_ = -1;
+  std::FILE* stream_ = nullptr;  // when std::tmpfile made the file
 };
 
 }  // namespace ruitvlk::replay
