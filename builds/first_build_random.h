@@ -25,8 +25,6 @@ class FirstBuildRandom final : public RandomSource {
   std::uint32_t generatorState() const override { return state_; }
   void setGeneratorState(std::uint32_t state) override { state_ = state; }
 
-  std::uint32_t state() const { return state_; }
-
  private:
   std::function<std::int64_t()> microsecondsSinceMidnight_;
   std::uint32_t state_ = kStartState;

@@ -27,9 +27,6 @@ class SecondBuildRandom final : public RandomSource {
   std::uint32_t generatorState() const override { return state_; }
   void setGeneratorState(std::uint32_t state) override { state_ = state; }
 
-  std::uint32_t state() const { return state_; }
-  void setState(std::uint32_t state) { state_ = state; }
-
  private:
   std::function<std::uint32_t()> ticksSinceMidnight_;
   std::uint32_t state_ = 0;

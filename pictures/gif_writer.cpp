@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "console/palette.h"
+#include "pictures/new_file.h"
 
 namespace ruitvlk {
 
@@ -59,14 +60,20 @@ Rectangle changedRectangle(const Framebuffer& before, const Framebuffer& after) 
 
 std::unique_ptr<GifAnimation> GifAnimation::create(const std::string& path, int delayHundredths,
                                                    std::string& error) {
-  const std::string partial = path + ".partial";
-  std::FILE* file = std::fopen(partial.c_str(), "wb");
+  std::string reason;
+  const std::optional<std::string> partial = createStagingFile(path, reason);
+  if (!partial) {
+    error = "cannot write " + path + ": " + reason;
+    return nullptr;
+  }
+  std::FILE* file = std::fopen(partial->c_str(), "wb");
   if (file == nullptr) {
     error = "cannot write " + path + ": " + std::strerror(errno);
+    std::remove(partial->c_str());
     return nullptr;
   }
   std::unique_ptr<GifAnimation> animation(
-      new GifAnimation(path, partial, file, std::clamp(delayHundredths, 1, 65535)));
+      new GifAnimation(path, *partial, file, std::clamp(delayHundredths, 1, 65535)));
   int gifError = 0;
   animation->gif_ = EGifOpen(file, writeToFile, &gifError);
   if (animation->gif_ == nullptr) {

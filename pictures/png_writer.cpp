@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pictures/new_file.h"
 #include "pictures/png_error_sink.h"
 
 namespace ruitvlk {
@@ -82,10 +83,17 @@ bool writeIndexedPng(const std::string& path, int width, int height,
     error = "cannot write " + path + ": " + problem;
     return false;
   }
-  const std::string partial = path + ".tmp";
+  std::string reason;
+  const std::optional<std::string> staging = createStagingFile(path, reason);
+  if (!staging) {
+    error = "cannot write " + path + ": " + reason;
+    return false;
+  }
+  const std::string& partial = *staging;
   std::FILE* file = std::fopen(partial.c_str(), "wb");
   if (file == nullptr) {
     error = "cannot write " + path + ": " + std::strerror(errno);
+    std::remove(partial.c_str());
     return false;
   }
 

@@ -13,6 +13,8 @@ extern "C" {
 #include <utility>
 #include <vector>
 
+#include "pictures/new_file.h"
+
 namespace ruitvlk {
 
 namespace {
@@ -76,10 +78,7 @@ std::string errorText(int code) {
 }  // namespace
 
 VideoFile::VideoFile(std::string path, const VideoSettings& settings)
-    : path_(std::move(path)),
-      partial_(path_ + ".partial"),
-      settings_(settings),
-      fill_(settings.scale) {}
+    : path_(std::move(path)), settings_(settings), fill_(settings.scale) {}
 
 std::unique_ptr<VideoFile> VideoFile::create(const std::string& path, const VideoSettings& settings,
                                              std::string& error, const EncoderLookup& findEncoder) {
@@ -108,6 +107,12 @@ bool VideoFile::open(const EncoderLookup& findEncoder, std::string& error) {
   if (codec == nullptr) {
     return fail(std::string("this FFmpeg has no ") + recipe.codecWords, error);
   }
+  std::string reason;
+  std::optional<std::string> staging = createStagingFile(path_, reason);
+  if (!staging) {
+    return fail(reason, error);
+  }
+  partial_ = std::move(*staging);
   // "file:" keeps every path a plain file name: without it a name such as "http:x.mp4" or
   // "pipe:1" would be taken as a network address or a descriptor.
   const std::string url = "file:" + partial_;
@@ -186,7 +191,7 @@ VideoFile::~VideoFile() {
     avio_closep(&format_->pb);
     avformat_free_context(format_);
   }
-  if (!finished_) {
+  if (!finished_ && !partial_.empty()) {
     std::remove(partial_.c_str());
   }
 }

@@ -51,7 +51,7 @@ class VideoFile final : public AnimationFile {
   bool failWith(int code, std::string& error);
 
   std::string path_;
-  std::string partial_;
+  std::string partial_;  // empty until open() has made it
   VideoSettings settings_;
   VideoFrameFill fill_;
   AVFormatContext* format_ = nullptr;

@@ -1,23 +1,11 @@
 #include "window/screenshot_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
+#include "pictures/new_file.h"
 #include "pictures/png_writer.h"
 
 namespace ruitvlk {
-
-namespace {
-
-// More files of one second than anyone takes by hand.
-constexpr int kMaxSuffix = 999;
-
-}  // namespace
 
 std::optional<std::string> reserveScreenshotName(const std::string& directory, std::time_t taken,
                                                  std::string& error) {
@@ -25,22 +13,16 @@ std::optional<std::string> reserveScreenshotName(const std::string& directory, s
   localtime_r(&taken, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string stem = (directory.empty() ? std::string(".") : directory) + "/ruitvlk-" + stamp;
-  for (int suffix = 1; suffix <= kMaxSuffix; ++suffix) {
-    const std::string path = stem + (suffix == 1 ? "" : "-" + std::to_string(suffix)) + ".png";
-    // O_EXCL: the name is ours only if this call made the file.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      ::close(fd);
-      return path;
-    }
-    if (errno != EEXIST) {
-      error = "cannot create " + path + ": " + std::strerror(errno);
-      return std::nullopt;
-    }
+  // Joined as paths, so that "/" and "dir/" give one slash before the name.
+  const std::string stem = (std::filesystem::path(directory.empty() ? "." : directory) /
+                            (std::string("ruitvlk-") + stamp))
+                               .string();
+  std::string reason;
+  std::optional<std::string> name = createNewFile(stem, ".png", reason);
+  if (!name) {
+    error = "cannot create " + stem + ".png: " + reason;
   }
-  error = "every name from " + stem + ".png to -" + std::to_string(kMaxSuffix) + " is taken";
-  return std::nullopt;
+  return name;
 }
 
 namespace {
@@ -54,8 +36,9 @@ std::string absoluteDirectory(const std::string& directory) {
     return directory;
   }
   const std::filesystem::path normal = absolute.lexically_normal();
-  // "dir/" would give "dir//ruitvlk-....png".
-  return (normal.has_filename() ? normal : normal.parent_path()).string();
+  // "dir/" reads "dir" in the messages; "/" stays itself.
+  return (normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path())
+      .string();
 }
 
 }  // namespace

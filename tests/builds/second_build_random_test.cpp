@@ -22,9 +22,9 @@ SecondBuildRandom atTicks(std::uint32_t ticks) {
 
 TEST(SecondBuildRandom, SeededAtMidnight) {
   SecondBuildRandom random = atTicks(0);
-  random.setState(0x12345678);
+  random.setGeneratorState(0x12345678);
   random.seedFromClock();
-  EXPECT_EQ(random.state(), 0u);
+  EXPECT_EQ(random.generatorState(), 0u);
   EXPECT_EQ(random.nextRandom(), 0.0);
   EXPECT_EQ(random.nextRandom(), scaled(67'387'907));
   EXPECT_EQ(random.nextRandom(), scaled(1'849'087'503));
@@ -33,13 +33,13 @@ TEST(SecondBuildRandom, SeededAtMidnight) {
 TEST(SecondBuildRandom, SeedIsTheSingleBitsOfTheClockValue) {
   SecondBuildRandom random = atTicks(0);
   random.seedRandom({0x8000000000000000, -63});  // exactly 1
-  EXPECT_EQ(random.state(), 0x3F800000u);
+  EXPECT_EQ(random.generatorState(), 0x3F800000u);
   EXPECT_EQ(random.nextRandom(), scaled(515'899'392));
   EXPECT_EQ(scaled(515'899'392), 0.240234375);
 
   SecondBuildRandom noon = atTicks(786'520);
   noon.seedFromClock();
-  EXPECT_EQ(noon.state(), 0x4728C000u);  // 43200.0f
+  EXPECT_EQ(noon.generatorState(), 0x4728C000u);  // 43200.0f
   EXPECT_EQ(seedStateForTicks(786'520), 0x4728C000u);
 }
 
@@ -55,7 +55,7 @@ TEST(SecondBuildRandom, DrawsKeepAllThirtyOneBits) {
   };
   for (const auto& c : cases) {
     SecondBuildRandom random = atTicks(0);
-    random.setState(c.before);
+    random.setGeneratorState(c.before);
     const double draw = random.nextRandom();
     EXPECT_EQ(draw, scaled(c.k)) << c.k;
     EXPECT_LT(draw, 1.0) << c.k;

@@ -123,6 +123,35 @@ TEST_F(ReplayCli, AnOutputThatFailsLateLeavesNoOtherOutputBehind) {
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 
+// The outputs are staged beside their places under names such as NAME.partial; a file of the
+// user's with such a name stays as it was, whether the run writes its outputs or fails late.
+TEST_F(ReplayCli, AUsersFileNamedLikeAStagedOutputStaysAsItWas) {
+  const std::vector<std::string> outputs{"grid.txt", "screen.png", "run.gif", "run.mkv"};
+  for (const std::string& output : outputs) {
+    std::ofstream(dir_ / (output + ".partial")) << "mine\n";
+  }
+  const std::string asked = "--passes 5 --grid " + (dir_ / "grid.txt").string() + " --screen " +
+                            (dir_ / "screen.png").string() + " --gif " +
+                            (dir_ / "run.gif").string() + " --video " + (dir_ / "run.mkv").string();
+  EXPECT_EQ(replay(asked + " --state /proc/self/stat").status, 2);
+  const ToolRun run = replay(asked);
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected;
+  for (const std::string& output : outputs) {
+    EXPECT_EQ(readFile(dir_ / (output + ".partial")), "mine\n") << output;
+    EXPECT_GT(fs::file_size(dir_ / output), 0u) << output;
+    expected.push_back(output);
+    expected.push_back(output + ".partial");
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+}
+
 // A small file system of its own, filled to the last byte: mounting one needs root.
 TEST_F(ReplayCli, AFullDiskGetsOneLineStatusTwoAndLeavesEarlierFilesAsTheyWere) {
   if (::geteuid() != 0) {

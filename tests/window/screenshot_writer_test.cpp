@@ -43,6 +43,10 @@ TEST(ScreenshotNames, TakeTheTimeAndANumberWhenTheNameExistsAndNeverWriteOverAFi
   std::getline(kept, text);
   EXPECT_EQ(text, "keep me");
 
+  // A folder given with a slash at its end gives one slash before the name.
+  EXPECT_EQ(reserveScreenshotName(dir + "/", noonOnTheDay(), error),
+            directory.file("ruitvlk-20261223-121509-4.png"));
+
   EXPECT_FALSE(reserveScreenshotName(directory.file("missing"), noonOnTheDay(), error));
   EXPECT_NE(error.find("cannot create " + directory.file("missing") + "/ruitvlk-"),
             std::string::npos)
@@ -79,7 +83,8 @@ TEST(ScreenshotNames, TheFirstFreeNumberIsTakenAndTheLastOneEndsTheSearch) {
         reserveScreenshotName(directory.path().string(), noonOnTheDay(), error);
     if (c.reserved.empty()) {
       EXPECT_FALSE(reserved);
-      EXPECT_EQ(error, "every name from " + directory.file(stem) + ".png to -999 is taken");
+      EXPECT_EQ(error, "cannot create " + directory.file(stem) + ".png: every name from " +
+                           directory.file(stem) + ".png to -999 is taken");
     } else {
       EXPECT_EQ(reserved, directory.file(c.reserved)) << error;
     }

@@ -229,6 +229,13 @@ TEST(SdlKeyTranslator, F1TogglesTheHelpAndEscClosesItOrReachesTheProgram) {
   EXPECT_TRUE(window.helpShown);
   EXPECT_EQ(translate({keyDown(SDLK_ESCAPE), keyDown(SDLK_ESCAPE)}, window), Described{"key 1b"});
   EXPECT_FALSE(window.helpShown);
+  // An Esc held down to close the help keeps its repeats; once let go, Esc is the program's.
+  window.helpShown = true;
+  EXPECT_EQ(
+      translate({keyDown(SDLK_ESCAPE), keyDown(SDLK_ESCAPE, 0, true), keyDown(SDLK_ESCAPE, 0, true),
+                 keyUp(SDLK_ESCAPE), keyDown(SDLK_ESCAPE, 0, true)},
+                window),
+      Described{"key 1b"});
   EXPECT_EQ(translate({keyDown(SDLK_F1), keyDown(SDLK_a), keyDown(SDLK_F1)}, window),
             Described{"modifier"});
   EXPECT_FALSE(window.helpShown);

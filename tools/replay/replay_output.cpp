@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "pictures/new_file.h"
 #include "pictures/png_writer.h"
 #include "runs/replay_text.h"
 #include "tools/replay/case_sheet.h"
@@ -104,26 +105,36 @@ std::optional<std::string> writeOutputs(const ReplayOptions& options, const Repl
       std::filesystem::remove(partial, ignored);
     }
   };
-  auto stage = [&](const std::string& path) -> const std::string& {
-    staged.emplace_back(path + ".partial", path);
-    return staged.back().first;
-  };
   std::optional<std::string> error;
-  if (!options.screenPath.empty()) {
-    std::string reason;
-    if (!writeScreenPng(stage(options.screenPath), result.screen, reason)) {
-      error = reason;
+  // Writes `path`, when asked for, into a new file beside it by write(staged name).
+  auto writeStaged = [&](const std::string& path, auto write) {
+    if (error || path.empty()) {
+      return;
     }
-  }
-  if (!error && !options.gridPath.empty()) {
-    error = writeTextFile(stage(options.gridPath), gridText(result.state.grid));
-  }
-  if (!error && !options.statePath.empty()) {
-    error = writeTextFile(stage(options.statePath), stateJson(result));
-  }
-  if (!error && !options.casesPath.empty()) {
-    error = writeGevalSheet(options, stage(options.casesPath), stop);
-  }
+    std::string reason;
+    const std::optional<std::string> partial = createStagingFile(path, reason);
+    if (!partial) {
+      error = "cannot write " + path + ": " + reason;
+      return;
+    }
+    staged.emplace_back(*partial, path);
+    error = write(*partial);
+  };
+  writeStaged(options.screenPath, [&](const std::string& partial) -> std::optional<std::string> {
+    std::string reason;
+    if (!writeScreenPng(partial, result.screen, reason)) {
+      return reason;
+    }
+    return std::nullopt;
+  });
+  writeStaged(options.gridPath, [&](const std::string& partial) {
+    return writeTextFile(partial, gridText(result.state.grid));
+  });
+  writeStaged(options.statePath, [&](const std::string& partial) {
+    return writeTextFile(partial, stateJson(result));
+  });
+  writeStaged(options.casesPath,
+              [&](const std::string& partial) { return writeGevalSheet(options, partial, stop); });
   if (stop.load()) {
     // A stop that came while the files were written still leaves nothing behind.
     discardStaged();

@@ -128,6 +128,11 @@ void SdlKeyTranslator::feed(const SDL_Event& event, std::deque<KeyEvent>& out) {
     case SDL_KEYDOWN:
       keyDown(event.key, out);
       break;
+    case SDL_KEYUP:
+      if (event.key.keysym.sym == SDLK_ESCAPE) {
+        escClosedHelp_ = false;
+      }
+      break;
     case SDL_QUIT:
       out.push_back(closeEvent());
       break;
@@ -167,8 +172,12 @@ void SdlKeyTranslator::keyDown(const SDL_KeyboardEvent& key, std::deque<KeyEvent
     }
     return;
   }
-  if (key.keysym.sym == SDLK_ESCAPE && !key.repeat && window_.closeHelp()) {
-    return;
+  if (key.keysym.sym == SDLK_ESCAPE) {
+    if (key.repeat ? escClosedHelp_ : window_.closeHelp()) {
+      escClosedHelp_ = true;
+      return;
+    }
+    escClosedHelp_ = false;
   }
   if (isScreenshotKey(key.keysym)) {
     if (!key.repeat) {

@@ -36,6 +36,8 @@ class SdlKeyTranslator {
   std::deque<TimeKey>* timeKeys_ = nullptr;
   // A key press that may still type text: SDL queues its text right after the key-down.
   std::optional<SDL_KeyboardEvent> awaitingText_;
+  // The Esc that closed the help is still held: its repeats belong to it, not to the program.
+  bool escClosedHelp_ = false;
 };
 
 }  // namespace ruitvlk
