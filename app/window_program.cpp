@@ -291,12 +291,14 @@ int runWindowProgram(int argc, char** argv, int buildNumber) {
     from = std::move(point);
     replay::restorePoint(*from, console, state, *build.random);
     observer.resumeFrom(*from);
-    return recorder->restartFrom(from->at.pass, timeline.session().keys, error);
+    return recorder->restartFrom(
+        from->at.pass, [&](const auto& each) { timeline.keys().forEach(each); }, error);
   };
   if (resumed && !goOnFrom(std::move(resumed->point))) {
     std::fprintf(stderr, "%s: %s\n", build.programName, error.c_str());
     return 2;
   }
+  bool keysLost = false;
   display->runCycle(windowKeys, quitRequest, [&] {
     for (;;) {
       try {
@@ -311,11 +313,17 @@ int runWindowProgram(int argc, char** argv, int buildNumber) {
         if (!goOnFrom(std::move(branch.point))) {
           std::fprintf(stderr, "%s: %s; recording stops\n", build.programName, error.c_str());
         }
+      } catch (const replay::KeyLogError& lost) {
+        // No earlier pass can be shown exactly any more: the run ends, its recording as it
+        // stands (every line of it replays).
+        std::fprintf(stderr, "%s: %s; the run ends\n", build.programName, lost.what());
+        keysLost = true;
+        return;
       }
     }
   });
   // Said in a line when it happened; the status tells a script that the file is short.
-  return recorder->failed() ? 1 : 0;
+  return recorder->failed() || keysLost ? 1 : 0;
 }
 
 }  // namespace ruitvlk

@@ -1,13 +1,15 @@
 // ruitvlk-timeline-bench: how fast the time line of a session shows an earlier pass, scrubs
-// pass by pass, and what its points cost the run and keep in memory. A plain program that
-// prints its figures; each run plays real sessions headless, flat out, on this machine.
+// pass by pass, and what its points and its keys cost the run and keep in memory. A plain program
+// that prints its figures; each run plays real sessions headless, flat out, on this machine.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "runs/key_log.h"
 #include "runs/point_store.h"
 #include "runs/replay_keys.h"
 #include "runs/replay_run.h"
@@ -160,6 +162,95 @@ void memory(bool allOn) {
               static_cast<double>(spacing.budgetBytes) / 1e6, store.recentGap(), store.olderGap());
 }
 
+// The key events of a long session, 30 a second of the run's time: what the time line keeps
+// of them in memory and on file after each hour, against a plain list of the same events.
+void keyMemory(int hours) {
+  constexpr long kKeysAnHour = 30L * 3600;
+  KeyLog log;
+  std::printf("keys, 30 a second (a key held down), over %d hours:\n", hours);
+  const auto start = Clock::now();
+  for (long i = 0; i < kKeysAnHour * hours; ++i) {
+    log.push({1 + i * 800 / 30, keyEvent(std::string(1, "azertyui0123"[i % 12]))});
+    if ((i + 1) % kKeysAnHour == 0) {
+      const long hour = (i + 1) / kKeysAnHour;
+      if (hour == 1 || hour == 2 || hour == 5 || hour % 10 == 0) {
+        std::printf(
+            "  after %2ld h: %.2f MB in memory, %5.1f MB on file (a list of them: %.1f MB)\n", hour,
+            static_cast<double>(log.memoryBytes()) / 1e6,
+            static_cast<double>(log.fileBytes()) / 1e6,
+            static_cast<double>((i + 1) * static_cast<long>(sizeof(ScriptedKey))) / 1e6);
+      }
+    }
+  }
+  const double pushSeconds = secondsSince(start);
+  // A catch-up reads its stretch of keys from a point's count on: near the start, the middle
+  // and the end.
+  for (const double at : {0.01, 0.5, 0.99}) {
+    const auto from = static_cast<std::size_t>(at * static_cast<double>(log.size()));
+    const auto begun = Clock::now();
+    KeyLog::Reader reader(log, from);
+    for (int i = 0; i < 36'000 && reader.peek() != nullptr; ++i) {
+      reader.advance();
+    }
+    std::printf("  reading 20 minutes of them from %2.0f %% of the session: %.2f ms\n", 100 * at,
+                1e3 * secondsSince(begun));
+  }
+  std::printf("  each push %.0f ns on average, spills to the file included\n",
+              1e9 * pushSeconds / static_cast<double>(log.size()));
+}
+
+// A session with a key every 8 passes (about 3,000 a second flat out, a hundred times a
+// person's fastest), its time line with the older points' spacing throughout, so that each
+// catch-up is long and reads many keys: how soon a pass near the start, the middle and the
+// end of it is shown with its keys in memory and with nearly all of them on file. The two
+// time lines take turns, so that the machine's drift slows both alike.
+void keysOnFile(long passes) {
+  ReplayOptions options = session(false);
+  for (long pass = 8; pass <= passes; pass += 8) {
+    options.keys.push_back({pass, keyEvent(std::string(1, "azertyui0123"[pass / 8 % 12]))});
+  }
+  std::printf(
+      "a session of %ld passes and %zu keys, older points' spacing; reaching a pass near the "
+      "start, the middle and the end (mean of 3):\n",
+      passes, options.keys.size());
+  auto timelineOf = [&](std::size_t keyMemory) {
+    TimelineSettings settings;
+    settings.spacing.recentStretch = 0;
+    // Each pass counted as one of a flat-out run, so that both keep the same points.
+    settings.passCost = 1.0 / 25'000;
+    settings.stepPointsBudget = 0;
+    settings.keyMemoryBytes = keyMemory;
+    auto timeline = std::make_unique<SessionTimeline>(options, settings);
+    timeline->follow(passes);
+    return timeline;
+  };
+  const std::unique_ptr<SessionTimeline> timelines[] = {timelineOf(std::size_t{1} << 30),
+                                                        timelineOf(4096)};
+  // Three rounds of the three jumps, each from the time line's own points: the one point a
+  // catch-up leaves behind within a budget of none lies far from the next jump.
+  const double fractions[] = {0.01, 0.5, 0.99};
+  double seconds[2][3] = {};
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 3; ++i) {
+      for (int t = 0; t < 2; ++t) {
+        const auto start = Clock::now();
+        timelines[t]->passAt(static_cast<long>(fractions[i] * static_cast<double>(passes)) - round);
+        seconds[t][i] += secondsSince(start) / 3;
+      }
+    }
+  }
+  for (int t = 0; t < 2; ++t) {
+    std::printf(
+        "  keys %s (%.2f MB in memory, %.2f MB on file):", t == 0 ? "in memory" : "on file  ",
+        static_cast<double>(timelines[t]->keys().memoryBytes()) / 1e6,
+        static_cast<double>(timelines[t]->keys().fileBytes()) / 1e6);
+    for (int i = 0; i < 3; ++i) {
+      std::printf(" %2.0f %%: %.0f ms", 100 * fractions[i], 1e3 * seconds[t][i]);
+    }
+    std::printf("\n");
+  }
+}
+
 }  // namespace
 }  // namespace ruitvlk::replay
 
@@ -183,5 +274,7 @@ int main(int argc, char** argv) {
   scrub(passes);
   memory(false);
   memory(true);
+  keyMemory(10);
+  keysOnFile(passes);
   return 0;
 }

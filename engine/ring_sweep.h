@@ -5,12 +5,13 @@
 #include <algorithm>
 
 #include "engine/automaton_state.h"
-#include "engine/cell_rule.h"
 #include "engine/live_grid.h"
+#include "engine/pair_lookup.h"
 #include "engine/ring_order.h"
 #include "engine/step_check.h"
 #include "engine/sweep_lookup.h"
 #include "engine/sweep_memory.h"
+#include "engine/sweep_tables.h"
 
 namespace ruitvlk {
 namespace sweep_detail {
@@ -18,7 +19,8 @@ namespace sweep_detail {
 // Both run kinds rely on this: the two lines of cells on either side of a run are not written
 // while the run is swept, and the cell ahead still holds its old value. So every count but
 // that of the cell behind is known before each cell, and the cell behind is the one just
-// written, whose liveness the loop carries from step to step (SweepLookup::step).
+// written, whose liveness the loop carries from step to step (SweepLookup::step; a row run
+// two cells a step, PairLookup::step).
 //
 // The loops store nothing but the new cell values: a second store per cell, to another line,
 // would cost about as much as all the rest. So the liveness grid lags behind: row runs bring
@@ -26,6 +28,12 @@ namespace sweep_detail {
 // top row run of the same ring reads. The other cells of a column run are read again only by
 // the column runs of the next ring, as their inner side, and those read that side from the
 // cells themselves.
+
+// The two tables a run's chain reads.
+struct RunLookups {
+  const SweepLookup& single;
+  const PairLookup& pairs;
+};
 
 // A run of `length` cells, the first at `place`: before each, beforeCell when due.
 // sweepFrom(from) does cells from, from + 1, ... until the check is due again and returns the
@@ -41,30 +49,44 @@ void sweepWithChecks(int length, int place, BeforeCell& beforeCell, SweepFrom sw
 }
 
 // Cells from, from + 1, ... of a row run in direction kDx, the first one without looking at
-// the check, until the run ends or the check is due: returns the number of the run's cells done
-// then. The check is a copy: its atomic load would make the compiler read a referenced one
-// again for every cell.
+// the check, until the run ends or the check is due: returns the number of the run's cells
+// done then. Two cells a step, with one table read, whose pair key is worked out from the two
+// cells' keys off the chain. The first cell is stored before the check is looked at for the
+// second, so that a check sees the grid of every place, and where it is due the second waits
+// for the next call. The last cell of an odd number left goes alone. The check is a copy: its
+// atomic load would make the compiler read a referenced one again for every cell.
 template <int kDx, class BeforeCell>
-int sweepRowCells(std::int16_t* cells, const RowKeys& keys, const SweepLookup& lookup,
-                  const RingRun& run, int from, const BeforeCell beforeCell) {
-  // The loop ends on the cell past the run rather than on a count of cells left, which the
-  // compilers kept beside the cell's place and worked out again every cell.
+int sweepRowCells(std::int16_t* cells, const RowKeys& keys, RunLookups lookups, const RingRun& run,
+                  int from, const BeforeCell beforeCell) {
+  // The loop ends on a place rather than on a count of cells left, which the compilers kept
+  // beside the place and worked out again every step.
   const std::ptrdiff_t first = run.x;
   const std::ptrdiff_t end = first + kDx * run.length;
   std::ptrdiff_t x = first + kDx * from;
+  const std::ptrdiff_t pairsEnd = x + kDx * ((run.length - from) & ~1);
   std::uint64_t step = SweepLookup::stepBehind(cells[x - kDx] > 0);
-  do {
-    step = lookup.step(keys[x], step);
-    cells[x] = SweepLookup::value(step);
-    x += kDx;
-  } while (x != end && !checkDue(beforeCell));
-  return static_cast<int>(kDx * (x - first));
+  while (x != pairsEnd) {
+    step = lookups.pairs.step(PairLookup::pair(keys[x], keys[x + kDx]), step);
+    cells[x] = PairLookup::first(step);
+    if (checkDue(beforeCell)) {
+      return static_cast<int>(kDx * (x + kDx - first));
+    }
+    cells[x + kDx] = PairLookup::second(step);
+    x += 2 * kDx;
+    if (checkDue(beforeCell)) {
+      return static_cast<int>(kDx * (x - first));
+    }
+  }
+  if (x != end) {
+    cells[x] = SweepLookup::value(lookups.single.step(keys[x], step));
+  }
+  return run.length;
 }
 
 // A run along a row: its keys are worked out for the whole run first, eight cells at a time.
 template <int kDx, class BeforeCell>
-void sweepRowRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, const RingRun& run,
-                 int place, BeforeCell& beforeCell) {
+void sweepRowRun(CellGrid& grid, LiveGrid& live, RunLookups lookups, const RingRun& run, int place,
+                 BeforeCell& beforeCell) {
   const int last = run.x + kDx * (run.length - 1);
   const int lo = std::min(run.x, last);
   const int hi = std::max(run.x, last);
@@ -72,16 +94,16 @@ void sweepRowRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, cons
   rowKeys(live, run.y, lo, hi, kDx, keys);
   std::int16_t* cells = grid.cells.data() + run.y * kGridSize;
   sweepWithChecks(run.length, place, beforeCell, [&](int from) {
-    return sweepRowCells<kDx>(cells, keys, lookup, run, from, beforeCell);
+    return sweepRowCells<kDx>(cells, keys, lookups, run, from, beforeCell);
   });
   refreshLiveRow(live, grid, run.y, lo, hi);
 }
 
-// Cells from, from + 1, ... of a column run in direction kDy, as sweepRowCells does them. The
-// counts of the two neighbouring columns slide along with the run. kOddHere is the odd key
-// offset of the first cell, kOddNext that of the one after it.
+// Cells from, from + 1, ... of a column run in direction kDy, as sweepRowCells does them, one cell
+// a table read. The counts of the two neighbouring columns slide along with the run. kOddHere is
+// the odd key offset of the first cell, kOddNext that of the one after it.
 template <int kDy, unsigned kOddHere, unsigned kOddNext, class BeforeCell>
-int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLookup& lookup,
+int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, RunLookups lookups,
                      const RingRun& run, int from, const BeforeCell beforeCell) {
   constexpr int kStep = kDy * kGridSize;
   // Run 2 goes up the right column, run 4 down the left one: the inner side is -1 or +1.
@@ -103,7 +125,7 @@ int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLooku
     const unsigned sidesAhead = sides(kStep);
     const unsigned key =
         oddKey + SweepLookup::key(sidesBehind + sidesAhead, sidesHere + alive[kStep]);
-    step = lookup.step(key, step);
+    step = lookups.single.step(key, step);
     *cell = SweepLookup::value(step);
     sidesBehind = sidesHere;
     sidesHere = sidesAhead;
@@ -127,17 +149,17 @@ int sweepColumnCells(std::int16_t* cells, const LiveGrid& live, const SweepLooku
 // A run along a column; the parities of its cells are constants of the loop too: none is odd
 // at an even x, and at an odd x every other one, from the first cell on where its y is odd.
 template <int kDy, class BeforeCell>
-void sweepColumnRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, const RingRun& run,
+void sweepColumnRun(CellGrid& grid, LiveGrid& live, RunLookups lookups, const RingRun& run,
                     int place, BeforeCell& beforeCell) {
   constexpr unsigned kOdd = SweepLookup::kOddKey;
   std::int16_t* cells = grid.cells.data();
   sweepWithChecks(run.length, place, beforeCell, [&](int from) {
     if ((run.x & 1) == 0) {
-      return sweepColumnCells<kDy, 0, 0>(cells, live, lookup, run, from, beforeCell);
+      return sweepColumnCells<kDy, 0, 0>(cells, live, lookups, run, from, beforeCell);
     }
     return ((run.y + kDy * from) & 1) != 0
-               ? sweepColumnCells<kDy, kOdd, 0>(cells, live, lookup, run, from, beforeCell)
-               : sweepColumnCells<kDy, 0, kOdd>(cells, live, lookup, run, from, beforeCell);
+               ? sweepColumnCells<kDy, kOdd, 0>(cells, live, lookups, run, from, beforeCell)
+               : sweepColumnCells<kDy, 0, kOdd>(cells, live, lookups, run, from, beforeCell);
   });
   const int last = CellGrid::index(run.x, run.y + kDy * (run.length - 1));
   live[last] = grid.cells[last] > 0 ? 1 : 0;
@@ -145,16 +167,16 @@ void sweepColumnRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, c
 
 // One run, with its direction fixed at compile time so that the loops' steps are constants.
 template <class BeforeCell>
-void sweepRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, const RingRun& run,
-              int place, BeforeCell& beforeCell) {
+void sweepRun(CellGrid& grid, LiveGrid& live, RunLookups lookups, const RingRun& run, int place,
+              BeforeCell& beforeCell) {
   if (run.dx > 0) {
-    sweepRowRun<1>(grid, live, lookup, run, place, beforeCell);
+    sweepRowRun<1>(grid, live, lookups, run, place, beforeCell);
   } else if (run.dx < 0) {
-    sweepRowRun<-1>(grid, live, lookup, run, place, beforeCell);
+    sweepRowRun<-1>(grid, live, lookups, run, place, beforeCell);
   } else if (run.dy > 0) {
-    sweepColumnRun<1>(grid, live, lookup, run, place, beforeCell);
+    sweepColumnRun<1>(grid, live, lookups, run, place, beforeCell);
   } else {
-    sweepColumnRun<-1>(grid, live, lookup, run, place, beforeCell);
+    sweepColumnRun<-1>(grid, live, lookups, run, place, beforeCell);
   }
 }
 
@@ -168,7 +190,8 @@ void sweepRun(CellGrid& grid, LiveGrid& live, const SweepLookup& lookup, const R
 // a tenth slower.
 template <class BeforeCell>
 [[gnu::noinline]] void sweepGrid(Automaton& state, BeforeCell beforeCell) {
-  const SweepLookup lookup{RuleLookup(state.geval, state.table)};
+  const SweepTables& tables = SweepTables::of(state.geval, state.table);
+  const sweep_detail::RunLookups lookups{tables.single(), tables.pairs()};
   LiveGrid live;
   fillLiveGrid(live, state.grid);
   int place = 0;
@@ -177,7 +200,7 @@ template <class BeforeCell>
       if (run.length == 0) {
         continue;
       }
-      sweep_detail::sweepRun(state.grid, live, lookup, run, place, beforeCell);
+      sweep_detail::sweepRun(state.grid, live, lookups, run, place, beforeCell);
       place += run.length;
     }
   }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,7 +93,8 @@ FuzzRun decode(FuzzBytes& bytes) {
 // where the queue's bound is looked at.
 class UnendingKeys final : public KeySource {
  public:
-  explicit UnendingKeys(std::vector<ScriptedKey> script) : script_(std::move(script)) {}
+  explicit UnendingKeys(std::vector<ScriptedKey> script)
+      : log_(replay::logInTakingOrder(std::move(script))), script_(*log_) {}
   void watchQueueOf(const Console& console) { console_ = &console; }
   void passReachesKeyPoll(long pass) { script_.passReachesKeyPoll(pass); }
   std::optional<KeyEvent> nextEvent() override {
@@ -114,6 +116,7 @@ class UnendingKeys final : public KeySource {
     }
   }
 
+  std::unique_ptr<replay::KeyLog> log_;
   replay::ReplayKeySource script_;
   const Console* console_ = nullptr;
 };

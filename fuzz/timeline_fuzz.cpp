@@ -51,6 +51,13 @@ ReplayOptions decodeSession(FuzzBytes& bytes) {
   return session;
 }
 
+// The time line's session, its key events read back from its log.
+ReplayOptions sessionOf(const SessionTimeline& timeline) {
+  ReplayOptions session = timeline.startOptions();
+  session.keys = timeline.keys().read(0, timeline.keys().size());
+  return session;
+}
+
 ReplayResult straightRun(ReplayOptions session, long passes) {
   session.passes = passes;
   return runReplay(session);
@@ -75,6 +82,8 @@ void run(FuzzBytes& bytes) {
   settings.spacing = {.recentStretch = 12, .recentGap = 3, .olderGap = 7, .budgetBytes = 40'000};
   settings.stepPointsEvery = 2;
   settings.stepPointsBudget = 20'000;
+  // A few events in memory, so that most are read back from the key log's file.
+  settings.keyMemoryBytes = 4 * KeyLog::kRecordBytes;
   SessionTimeline timeline(decodeSession(bytes), settings);
   timeline.follow(kMaxPasses);
   for (int op = 0; op < 6 && !bytes.empty() && timeline.lastPass() > 0; ++op) {
@@ -82,13 +91,13 @@ void run(FuzzBytes& bytes) {
     const long pass = 1 + bytes.byte() % timeline.lastPass();
     switch (kind % 3) {
       case 0:
-        expectSame(timeline.passAt(pass), straightRun(timeline.session(), pass), "a jump", pass);
+        expectSame(timeline.passAt(pass), straightRun(sessionOf(timeline), pass), "a jump", pass);
         break;
       case 1: {
         const ResumePoint point = timeline.pointAt(pass);
         RunExtras extras;
         extras.from = &point;
-        ReplayOptions session = timeline.session();
+        ReplayOptions session = sessionOf(timeline);
         session.passes = timeline.lastPass();
         expectSame(runReplay(session, extras), straightRun(session, session.passes), "a resume",
                    pass);
@@ -102,7 +111,7 @@ void run(FuzzBytes& bytes) {
           timeline.addKey({at, eventOf(bytes.byte())});
         }
         const long end = pass + 1 + kind / 3 % 8;
-        expectSame(timeline.follow(end), straightRun(timeline.session(), end), "a branch", pass);
+        expectSame(timeline.follow(end), straightRun(sessionOf(timeline), end), "a branch", pass);
         break;
       }
     }

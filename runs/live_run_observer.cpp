@@ -11,7 +11,7 @@ void LiveRunObserver::beforeKeyPoll(long pass) {
   passes_ = pass;
   parts_.held.keyPoll(pass, parts_.console.screen().framebuffer(), [&] {
     return replay::pointOfRun({pass, sweeps_}, parts_.console, parts_.state, parts_.random,
-                              parts_.breakRequest.pending(), parts_.timeline.session().keys.size());
+                              parts_.breakRequest.pending(), parts_.timeline.keys().size());
   });
   parts_.recorder.beforeKeyPoll(pass);
   if (afterRecorded_) {

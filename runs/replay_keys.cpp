@@ -10,27 +10,29 @@ void sortInTakingOrder(std::vector<ScriptedKey>& script) {
   });
 }
 
-ReplayKeySource::ReplayKeySource(std::vector<ScriptedKey> script, std::size_t alreadyTaken)
-    : total_(script.size()) {
+std::unique_ptr<KeyLog> logInTakingOrder(std::vector<ScriptedKey> script, std::size_t memoryBytes) {
   // A session lists them so, but for a break by signal, written at the end though it came
   // at the key poll.
   sortInTakingOrder(script);
-  untaken_.assign(script.begin() + static_cast<std::ptrdiff_t>(std::min(alreadyTaken, total_)),
-                  script.end());
+  auto log = std::make_unique<KeyLog>(memoryBytes);
+  for (const ScriptedKey& key : script) {
+    log->push(key);
+  }
+  return log;
 }
 
 std::optional<KeyEvent> ReplayKeySource::takeDue() {
-  if (untaken_.empty()) {
+  const ScriptedKey* next = untaken_.peek();
+  if (next == nullptr) {
     return std::nullopt;
   }
-  const ScriptedKey& next = untaken_.front();
-  const bool due = next.pass < moments_.pass() ||
-                   (next.pass == moments_.pass() && next.moment <= moments_.moment());
+  const bool due = next->pass < moments_.pass() ||
+                   (next->pass == moments_.pass() && next->moment <= moments_.moment());
   if (!due) {
     return std::nullopt;
   }
-  KeyEvent event = next.event;
-  untaken_.pop_front();
+  KeyEvent event = next->event;
+  untaken_.advance();
   return event;
 }
 
@@ -45,9 +47,11 @@ std::optional<KeyEvent> ReplayKeySource::nextEvent() {
 std::optional<KeyEvent> ReplayKeySource::waitEvent() {
   moments_.waitBegins();
   std::optional<KeyEvent> event = takeDue();
-  if (!event && !untaken_.empty()) {
-    event = untaken_.front().event;
-    untaken_.pop_front();
+  if (!event) {
+    if (const ScriptedKey* next = untaken_.peek()) {
+      event = next->event;
+      untaken_.advance();
+    }
   }
   moments_.waitEnded();
   return event;

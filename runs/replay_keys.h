@@ -2,10 +2,11 @@
 // pass and moment (a key script's all at the key poll), and which a wait takes from.
 #pragma once
 
-#include <deque>
+#include <memory>
 #include <vector>
 
 #include "console/keys.h"
+#include "runs/key_log.h"
 #include "session/key_moments.h"
 
 namespace ruitvlk::replay {
@@ -13,17 +14,19 @@ namespace ruitvlk::replay {
 // Sorts events into the order in which a run takes them: by pass and moment, those of the same
 // pass and moment in their script order.
 void sortInTakingOrder(std::vector<ScriptedKey>& script);
+// A log of a script's events in the order in which a run takes them.
+std::unique_ptr<KeyLog> logInTakingOrder(std::vector<ScriptedKey> script,
+                                         std::size_t memoryBytes = KeyLog::kDefaultMemoryBytes);
 
 class ReplayKeySource final : public KeySource {
  public:
-  // Events come in the order of their passes and moments; those of the same pass and moment
-  // in their script order.
-  // The first `alreadyTaken` of them, in that order, were taken by the run that this one
-  // resumes.
-  explicit ReplayKeySource(std::vector<ScriptedKey> script, std::size_t alreadyTaken = 0);
+  // The events of `script`, in taking order, the first `alreadyTaken` of which were taken by
+  // the run that this one resumes. The log stays unchanged while this source reads it.
+  explicit ReplayKeySource(const KeyLog& script, std::size_t alreadyTaken = 0)
+      : untaken_(script, alreadyTaken) {}
 
   // How many events of the script have been taken so far, those of a resumed run included.
-  std::size_t taken() const { return total_ - untaken_.size(); }
+  std::size_t taken() const { return untaken_.position(); }
 
   // Display pass `pass` is about to poll the keyboard.
   void passReachesKeyPoll(long pass) { moments_.passReachesKeyPoll(pass); }
@@ -37,8 +40,7 @@ class ReplayKeySource final : public KeySource {
  private:
   std::optional<KeyEvent> takeDue();
 
-  std::size_t total_;
-  std::deque<ScriptedKey> untaken_;
+  KeyLog::Reader untaken_;
   KeyMoments moments_;
 };
 

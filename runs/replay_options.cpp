@@ -167,11 +167,11 @@ std::optional<std::string> unreadableReason(const std::string& path) {
 
 }  // namespace
 
-void takeSession(const Session& session, ReplayOptions& options) {
+void takeSession(Session session, ReplayOptions& options) {
   options.build = session.build;
   options.clockMicroseconds = session.clockMicroseconds;
   options.ticks = session.ticks;
-  options.keys = session.keys;
+  options.keys = std::move(session.keys);
   options.interruptAfterPass = session.interruptAfterPass;
   options.redirected = !session.terminal;
   options.recordedEnd = session.end;

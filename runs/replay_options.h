@@ -42,8 +42,9 @@ struct ReplayOptions {
   bool version = false;
 };
 
-// Takes a session's build, clock, terminal, keys, break by signal and end into `options`.
-void takeSession(const Session& session, ReplayOptions& options);
+// Takes a session's build, clock, terminal, keys, break by signal and end into `options`;
+// a session moved in hands over its keys without a copy.
+void takeSession(Session session, ReplayOptions& options);
 
 // Parses the arguments after the program name, reading a session file it names. On a bad
 // argument returns the one-line reason.

@@ -1,6 +1,7 @@
 #include "runs/replay_run.h"
 
 #include <chrono>
+#include <memory>
 
 #include "builds/clock.h"
 #include "program/program_cycle.h"
@@ -89,7 +90,12 @@ void restorePoint(const ResumePoint& point, Console& console, Automaton& state,
 ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras) {
   const std::int64_t clock = options.clockMicroseconds.value_or(localMicrosecondsSinceMidnight());
   const ResumePoint* from = extras.from;
-  ReplayKeySource keys(options.keys, from != nullptr ? from->keysTaken : 0);
+  std::unique_ptr<KeyLog> script;
+  if (extras.keys == nullptr) {
+    script = logInTakingOrder(options.keys);
+  }
+  ReplayKeySource keys(extras.keys != nullptr ? *extras.keys : *script,
+                       from != nullptr ? from->keysTaken : 0);
   HeadlessConsole headless({options.build, fixedTimeOfDay(clock, options.ticks), options.redirected,
                             extras.display, &keys});
   Console& console = headless.console();

@@ -14,6 +14,7 @@
 #include "console/framebuffer.h"
 #include "engine/automaton_state.h"
 #include "program/program_cycle.h"
+#include "runs/key_log.h"
 #include "runs/replay_options.h"
 
 namespace ruitvlk::replay {
@@ -68,8 +69,9 @@ class ResumePointTaker {
 // What a caller inside the process may add to a run: whether it is shown (unshown, the result's
 // screen stays blank), a watcher, a display that shows it as it goes (the browser page;
 // headless when null), a flag that ends the run after the pass it is set in (a signal
-// handler's; none when null), a point to resume from instead of starting up, and a taker of
-// points.
+// handler's; none when null), a point to resume from instead of starting up, a taker of
+// points, and the key events in taking order in the place of the options' key script (a
+// time line's, read from its log as the run goes).
 struct RunExtras {
   Showing showing = Showing::Screen;
   KeyPollWatcher watcher;
@@ -77,6 +79,7 @@ struct RunExtras {
   const ResumePoint* from = nullptr;
   ResumePointTaker* taker = nullptr;
   const std::atomic<bool>* stop = nullptr;
+  const KeyLog* keys = nullptr;
 };
 
 ReplayResult runReplay(const ReplayOptions& options, const RunExtras& extras = {});

@@ -34,24 +34,30 @@ std::optional<std::string> refuseUnwritable(const std::string& path) {
 
 // Follows `options` headless to display pass `last` and branches there; `what` names the
 // session in a refusal.
-std::variant<ResumedSession, std::string> catchUp(const replay::ReplayOptions& options,
+std::variant<ResumedSession, std::string> catchUp(replay::ReplayOptions options,
                                                   std::string startLines, long last,
                                                   const char* programName,
                                                   const std::string& what) {
   ResumedSession resumed;
-  resumed.timeline = std::make_unique<replay::SessionTimeline>(options);
-  resumed.startLines = std::move(startLines);
   resumed.terminal = !options.redirected;
-  {
-    ProgressLine progress(programName, "catching up: pass", last, ::isatty(STDERR_FILENO) != 0,
-                          kMoment);
-    resumed.timeline->follow(last, Showing::Nothing,
-                             [&progress](long pass) { progress.update(pass); });
+  // Moved, so that a long session's keys are held once, as a list, until they are in the log.
+  resumed.timeline = std::make_unique<replay::SessionTimeline>(std::move(options));
+  resumed.startLines = std::move(startLines);
+  // The keys read back from the time line's file: a disk that fails them refuses the resume.
+  try {
+    {
+      ProgressLine progress(programName, "catching up: pass", last, ::isatty(STDERR_FILENO) != 0,
+                            kMoment);
+      resumed.timeline->follow(last, Showing::Nothing,
+                               [&progress](long pass) { progress.update(pass); });
+    }
+    if (resumed.timeline->lastPass() < last) {
+      return what + " does not reach its display pass " + std::to_string(last);
+    }
+    resumed.point = resumed.timeline->branchAt(last);
+  } catch (const replay::KeyLogError& lost) {
+    return what + ": " + lost.what();
   }
-  if (resumed.timeline->lastPass() < last) {
-    return what + " does not reach its display pass " + std::to_string(last);
-  }
-  resumed.point = resumed.timeline->branchAt(last);
   return resumed;
 }
 
@@ -83,7 +89,7 @@ std::variant<ResumedSession, std::string> resumeSession(const std::string& path,
   if (end != '\n') {
     return path + ": its last line is cut off";
   }
-  const Session& session = std::get<Session>(parsed);
+  Session& session = std::get<Session>(parsed);
   if (session.build != build) {
     return path + " is a session of " + programNameOf(session.build) + ", not of " +
            programNameOf(build);
@@ -98,8 +104,10 @@ std::variant<ResumedSession, std::string> resumeSession(const std::string& path,
   }
 
   replay::ReplayOptions options;
-  replay::takeSession(session, options);
-  return catchUp(options, sessionStartLines(session), last, programName, path + ": the session");
+  std::string startLines = sessionStartLines(session);
+  replay::takeSession(std::move(session), options);
+  return catchUp(std::move(options), std::move(startLines), last, programName,
+                 path + ": the session");
 }
 
 std::variant<ResumedSession, std::string> resumeScript(replay::ReplayOptions options, long upTo,
@@ -117,7 +125,7 @@ std::variant<ResumedSession, std::string> resumeScript(replay::ReplayOptions opt
       options.ticks || options.build == 1
           ? sessionStartLines(start)
           : sessionStartLines(options.build, *start.clockMicroseconds, start.terminal);
-  return catchUp(options, startLines, upTo, programName, "the run");
+  return catchUp(std::move(options), startLines, upTo, programName, "the run");
 }
 
 }  // namespace ruitvlk

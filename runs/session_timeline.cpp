@@ -85,10 +85,13 @@ class PointCatcher final : public ResumePointTaker {
 };
 
 SessionTimeline::SessionTimeline(ReplayOptions session, TimelineSettings settings)
-    : session_(std::move(session)), settings_(settings), points_(settings.spacing) {
-  // In the order the keyboard takes them, so that a point's count of events taken is where
-  // the rest begins.
-  sortInTakingOrder(session_.keys);
+    // In the order the keyboard takes them, so that a point's count of events taken is where
+    // the rest begins.
+    : keys_(logInTakingOrder(std::move(session.keys), settings.keyMemoryBytes)),
+      settings_(settings),
+      points_(settings.spacing) {
+  session.keys.clear();
+  session_ = std::move(session);
 }
 
 double SessionTimeline::passTime() {
@@ -118,13 +121,14 @@ ReplayResult SessionTimeline::follow(long passes, Showing showing,
   extras.showing = showing;
   extras.from = from ? &*from : nullptr;
   extras.taker = &taker;
+  extras.keys = keys_.get();
   ReplayResult result = runReplay(options, extras);
   lastPass_ = result.passes;
   return result;
 }
 
 void SessionTimeline::addKey(const ScriptedKey& key) {
-  session_.keys.push_back(key);
+  keys_->push(key);
 }
 
 void SessionTimeline::reachKeyPoll(long pass, const std::function<ResumePoint()>& point) {
@@ -133,10 +137,6 @@ void SessionTimeline::reachKeyPoll(long pass, const std::function<ResumePoint()>
   if (points_.wants(time)) {
     points_.add(point(), time);
   }
-}
-
-void SessionTimeline::interruptAfter(long pass) {
-  session_.interruptAfterPass = pass;
 }
 
 const PackedPoint* SessionTimeline::nearestPoint(long pass) const {
@@ -171,6 +171,7 @@ ResumePoint SessionTimeline::pointAt(long pass) {
   extras.showing = Showing::Nothing;
   extras.from = from ? &*from : nullptr;
   extras.taker = &catcher;
+  extras.keys = keys_.get();
   runReplay(options, extras);
   if (!catcher.point()) {
     throw std::out_of_range("display pass " + std::to_string(pass) + " is not in the session");
@@ -184,12 +185,13 @@ ReplayResult SessionTimeline::passAt(long pass) {
   options.passes = pass;
   RunExtras extras;
   extras.from = &point;
+  extras.keys = keys_.get();
   return runReplay(options, extras);
 }
 
 ResumePoint SessionTimeline::branchAt(long pass) {
   ResumePoint point = pointAt(pass);
-  session_.keys.resize(std::min(session_.keys.size(), point.keysTaken));
+  keys_->truncate(point.keysTaken);
   if (session_.interruptAfterPass >= pass) {
     session_.interruptAfterPass.reset();
   }

@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
+#include "runs/key_log.h"
 #include "runs/packed_point.h"
 #include "runs/point_store.h"
 #include "runs/replay_options.h"
@@ -27,6 +29,8 @@ struct TimelineSettings {
   // that stepping back pass by pass catches up over a few passes only.
   long stepPointsEvery = 64;
   std::size_t stepPointsBudget = std::size_t{8} << 20;
+  // The newest key events are kept in this much memory, the older ones on file.
+  std::size_t keyMemoryBytes = KeyLog::kDefaultMemoryBytes;
 };
 
 class SessionTimeline {
@@ -35,7 +39,8 @@ class SessionTimeline {
   static constexpr double kMaxPassSeconds = 0.002;
 
   // `session`: the build, its clock, whether on a terminal, the key events so far and a
-  // break by signal, as a session file gives them; its pass count is not used.
+  // break by signal, as a session file gives them; its pass count is not used. Its key
+  // events go into the time line's key log.
   explicit SessionTimeline(ReplayOptions session, TimelineSettings settings = {});
 
   // Plays the session on from the last pass reached (from start-up the first time) to its end
@@ -48,8 +53,6 @@ class SessionTimeline {
   // pass and moment order), and each key poll, with the point of it made on demand.
   void addKey(const ScriptedKey& key);
   void reachKeyPoll(long pass, const std::function<ResumePoint()>& point);
-  // A break request by signal after display pass `pass`.
-  void interruptAfter(long pass);
 
   // The last display pass reached so far.
   long lastPass() const { return lastPass_; }
@@ -63,8 +66,13 @@ class SessionTimeline {
   // it), so that a run resumed from pointAt(pass) goes on as this session; returns that point.
   ResumePoint branchAt(long pass);
 
-  // The session as far as it goes: the options that replay it to pass lastPass().
-  const ReplayOptions& session() const { return session_; }
+  // The session's options without its key events: the build, its clock, whether on a
+  // terminal, a break by signal. With keys(), they replay the session to pass lastPass().
+  const ReplayOptions& startOptions() const { return session_; }
+  // The session's key events so far, in taking order.
+  const KeyLog& keys() const { return *keys_; }
+  // The same, for a reader that outlives the time line (the page's session download).
+  std::shared_ptr<const KeyLog> sharedKeys() const { return keys_; }
   // The memory that the points take.
   std::size_t pointBytes() const;
   const PointStore& points() const { return points_; }
@@ -76,7 +84,9 @@ class SessionTimeline {
   // The run's time advanced by one pass.
   double passTime();
 
+  // Without keys: they are in keys_.
   ReplayOptions session_;
+  std::shared_ptr<KeyLog> keys_;
   TimelineSettings settings_;
   PointStore points_;
   // Points that catch-ups left behind, by pass, and the memory they take.

@@ -276,6 +276,10 @@ std::optional<std::string> sessionKeyLine(const ScriptedKey& key) {
   return std::nullopt;
 }
 
+std::string sessionLineOf(const ScriptedKey& key) {
+  return sessionKeyLine(key).value_or("# a key without a name was left out here\n");
+}
+
 std::string sessionInterruptLine(long afterPass) {
   return "sigint " + std::to_string(afterPass) + "\n";
 }

@@ -57,6 +57,8 @@ std::string sessionStartLines(int build, std::int64_t microseconds, bool termina
 std::string sessionStartLines(const Session& session);
 // The line of one event; nothing for a key without a name.
 std::optional<std::string> sessionKeyLine(const ScriptedKey& key);
+// The same, and for a key without a name a comment line that says it was left out there.
+std::string sessionLineOf(const ScriptedKey& key);
 std::string sessionInterruptLine(long afterPass);
 std::string sessionEndLine(long pass, EndReason reason);
 

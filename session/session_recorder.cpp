@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 #include "session/session_file.h"
@@ -32,7 +33,7 @@ class FileSink {
   bool write(const std::string& lines);
   // Writes `session` beside the file under a name of its own (so that no other file is
   // written over), on the disk, then moves it over the file and writes on there.
-  bool rewrite(const std::string& session, std::string& error);
+  bool rewrite(const SessionRecorder::SessionText& session, std::string& error);
 
  private:
   int fd_;
@@ -58,18 +59,30 @@ bool FileSink::write(const std::string& lines) {
   return true;
 }
 
-bool FileSink::rewrite(const std::string& session, std::string& error) {
+bool FileSink::rewrite(const SessionRecorder::SessionText& session, std::string& error) {
   std::string beside = path_ + ".XXXXXX";
   const int fd = ::mkostemp(beside.data(), O_CLOEXEC);
   bool written = fd >= 0 && ::fchmod(fd, 0644) == 0;
-  for (std::size_t done = 0; written && done < session.size();) {
-    const ssize_t n = ::write(fd, session.data() + done, session.size() - done);
-    written = n > 0 || (n < 0 && errno == EINTR);
-    done += n > 0 ? static_cast<std::size_t>(n) : 0;
+  std::string unread;
+  try {
+    written = written && session([fd](std::string_view piece) {
+                for (std::size_t done = 0; done < piece.size();) {
+                  const ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
+                  if (n <= 0 && !(n < 0 && errno == EINTR)) {
+                    return false;
+                  }
+                  done += n > 0 ? static_cast<std::size_t>(n) : 0;
+                }
+                return true;
+              });
+  } catch (const std::runtime_error& failure) {
+    unread = failure.what();
+    written = false;
   }
   written = written && ::fsync(fd) == 0 && ::rename(beside.c_str(), path_.c_str()) == 0;
   if (!written) {
-    error = "cannot write the session to " + beside + ": " + std::strerror(errno);
+    error = !unread.empty() ? "cannot rewrite the session " + path_ + ": " + unread
+                            : "cannot write the session to " + beside + ": " + std::strerror(errno);
     if (fd >= 0) {
       ::close(fd);
       ::unlink(beside.c_str());
@@ -88,7 +101,7 @@ std::unique_ptr<SessionRecorder> recorderOnFile(int fd, const std::string& path,
   auto file = std::make_shared<FileSink>(fd, path, std::move(programName));
   return std::make_unique<SessionRecorder>(
       keys, [file](const std::string& lines) { return file->write(lines); },
-      [file](const std::string& session, std::string& error) {
+      [file](const SessionRecorder::SessionText& session, std::string& error) {
         return file->rewrite(session, error);
       });
 }
@@ -131,8 +144,7 @@ void SessionRecorder::start(int build, std::int64_t microseconds, bool terminal)
   write(startLines_);
 }
 
-bool SessionRecorder::restartFrom(long pass, const std::vector<ScriptedKey>& keys,
-                                  std::string& error) {
+bool SessionRecorder::restartFrom(long pass, const KeyWalk& keys, std::string& error) {
   moments_.passReachesKeyPoll(pass);
   inKeyCommand_ = false;
   passesDone_ = pass - 1;
@@ -140,30 +152,44 @@ bool SessionRecorder::restartFrom(long pass, const std::vector<ScriptedKey>& key
   if (!rewrite_ || failed_) {
     return true;
   }
-  std::string session = startLines_;
-  for (const ScriptedKey& key : keys) {
-    session += sessionKeyLine(key).value_or("# a key without a name was left out here\n");
-  }
+  // In pieces of about this size, so that a long session's text is never all in memory.
+  constexpr std::size_t kPieceBytes = 64 * 1024;
+  const SessionText session = [&](const PiecePut& put) {
+    std::string piece = startLines_;
+    bool taken = true;
+    keys([&](const ScriptedKey& key) {
+      if (!taken) {
+        return;
+      }
+      piece += sessionLineOf(key);
+      if (piece.size() >= kPieceBytes) {
+        taken = put(piece);
+        piece.clear();
+      }
+    });
+    return taken && put(piece);
+  };
   // The old file stays whole when it fails; nothing more is written to it.
   failed_ = !rewrite_(session, error);
   return !failed_;
 }
 
-void SessionRecorder::finish(EndReason reason) {
+std::string SessionRecorder::endLines(EndReason reason) const {
   // A break request that came by signal, not as an event: after the pass it came in, or,
   // when it stopped a key command, as a break event of the look before the key it stopped,
   // which acts alike there. A key is taken only after the key poll's look or the look after
   // a pause; by now the look that dropped the typed keys has moved past the first.
+  std::string lines;
   if (reason == EndReason::Break && !breakEventSeen_) {
     if (inKeyCommand_) {
       const KeyMoment look =
           moments_.moment() == KeyMoment::Resumed ? KeyMoment::Resumed : KeyMoment::Poll;
-      write(sessionKeyLine({moments_.pass(), breakEvent(), look}).value_or(""));
+      lines = sessionLineOf({moments_.pass(), breakEvent(), look});
     } else {
-      write(sessionInterruptLine(passesDone_));
+      lines = sessionInterruptLine(passesDone_);
     }
   }
-  write(sessionEndLine(moments_.pass(), reason));
+  return lines + sessionEndLine(moments_.pass(), reason);
 }
 
 std::optional<KeyEvent> SessionRecorder::nextEvent() {
@@ -208,11 +234,7 @@ void SessionRecorder::record(const KeyEvent& event) {
   if (listener_) {
     listener_(key);
   }
-  if (const std::optional<std::string> line = sessionKeyLine(key)) {
-    write(*line);
-  } else {
-    write("# a key without a name was left out here\n");
-  }
+  write(sessionLineOf(key));
 }
 
 void SessionRecorder::write(const std::string& lines) {

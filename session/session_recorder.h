@@ -10,8 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "console/console.h"
 #include "program/program_cycle.h"
@@ -37,8 +37,16 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   // Hands each line, as it comes, to `sink`, which says whether it took it (the page keeps
   // its session in memory); after a refusal nothing more is written.
   using LineSink = std::function<bool(const std::string& lines)>;
+  // Writes a whole session a piece at a time through `put`, which says whether it took the
+  // piece; false once a piece was refused. It may throw std::runtime_error when its events
+  // cannot be read.
+  using PiecePut = std::function<bool(std::string_view piece)>;
+  using SessionText = std::function<bool(const PiecePut& put)>;
   // Puts a whole session in the place of all written so far, or says why it cannot.
-  using SessionRewrite = std::function<bool(const std::string& session, std::string& error)>;
+  using SessionRewrite = std::function<bool(const SessionText& session, std::string& error)>;
+  // Hands each event of a session, in order, to `each`; may throw std::runtime_error when
+  // they cannot be read.
+  using KeyWalk = std::function<void(const std::function<void(const ScriptedKey&)>& each)>;
   SessionRecorder(KeySource& keys, LineSink sink, SessionRewrite rewrite = {});
   ~SessionRecorder() override;
   SessionRecorder(const SessionRecorder&) = delete;
@@ -50,7 +58,11 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   // nothing is written until restartFrom() writes it anew.
   void goOnWith(std::string startLines) { startLines_ = std::move(startLines); }
   // The run has ended: writes how, after a break request by signal where it came in.
-  void finish(EndReason reason);
+  void finish(EndReason reason) { write(endLines(reason)); }
+  // The lines that finish() writes.
+  std::string endLines(EndReason reason) const;
+  // The lines that open the session, once start() or goOnWith() has set them.
+  const std::string& startLines() const { return startLines_; }
 
   // A write failed (a full disk, say): the file holds the session only up to some line.
   bool failed() const { return failed_; }
@@ -58,12 +70,12 @@ class SessionRecorder final : public KeySource, public CycleObserver {
   // Hears every event as it is written down, those without a name included.
   void listen(std::function<void(const ScriptedKey&)> listener) { listener_ = std::move(listener); }
 
-  // The run goes on from the key poll of an earlier pass, with `keys` taken before it: the
-  // session is written anew up to there (a file beside it first, then moved over it, so that
-  // at any moment it is a whole session), and the run's events follow. False, with the
-  // reason in `error` and the file left as it was, when it cannot be; nothing more is
-  // written then.
-  bool restartFrom(long pass, const std::vector<ScriptedKey>& keys, std::string& error);
+  // The run goes on from the key poll of an earlier pass, with the events that `keys` walks
+  // through taken before it: the session is written anew up to there (a file beside it
+  // first, then moved over it, so that at any moment it is a whole session), and the run's
+  // events follow. False, with the reason in `error` and the file left as it was, when it
+  // cannot be (the events cannot be read back, say); nothing more is written then.
+  bool restartFrom(long pass, const KeyWalk& keys, std::string& error);
 
   std::optional<KeyEvent> nextEvent() override;
   std::optional<KeyEvent> waitEvent() override;

@@ -24,18 +24,11 @@ replay::ReplayResult runLive(int build, WebSession& session, ResumedSession* sta
   WebDisplay display(session.frames());
   session.frames().startRun();
   session.pace().restart();
-  session.beginSession();
   session.keys().open();
-  SessionRecorder recorder(
-      session.keys(),
-      [&session](const std::string& lines) {
-        session.recordSession(lines);
-        return true;
-      },
-      [&session](const std::string& text, std::string&) {
-        session.rewriteSession(text);
-        return true;
-      });
+  // The page's session is made from the time line's events when it is saved: the recorder
+  // only follows the moments, for the session's start and end lines.
+  const std::unique_ptr<SessionRecorder> recording = SessionRecorder::withoutFile(session.keys());
+  SessionRecorder& recorder = *recording;
   std::unique_ptr<replay::SessionTimeline> timeline;
   // The page is the program's terminal (the first build's break asks for a key there),
   // unless the session it goes on with says otherwise.
@@ -52,6 +45,7 @@ replay::ReplayResult runLive(int build, WebSession& session, ResumedSession* sta
     started.redirected = !terminal;
     timeline = std::make_unique<replay::SessionTimeline>(started);
   }
+  session.beginSession(recorder.startLines(), timeline->sharedKeys());
   recorder.listen([&timeline](const ScriptedKey& key) { timeline->addKey(key); });
   const auto console = std::make_unique<Console>(
       parts.consoleParts(display, recorder, session.breakRequest(), /*redirected=*/!terminal));
@@ -81,7 +75,8 @@ replay::ReplayResult runLive(int build, WebSession& session, ResumedSession* sta
     observer.resumeFrom(*from);
     session.frames().startRun(from->at.pass);
     std::string ignored;
-    recorder.restartFrom(from->at.pass, timeline->session().keys, ignored);
+    recorder.restartFrom(
+        from->at.pass, [&](const auto& each) { timeline->keys().forEach(each); }, ignored);
   };
   if (start != nullptr) {
     goOnFrom(std::move(start->point));
@@ -96,7 +91,7 @@ replay::ReplayResult runLive(int build, WebSession& session, ResumedSession* sta
   }
   result.passes = observer.passes();
   result.sweeps = observer.sweeps();
-  recorder.finish(result.end);
+  session.endSession(recorder.endLines(result.end));
   session.showTime(0, timeline->lastPass());
   session.keys().close();
   return result;

@@ -1,6 +1,9 @@
 #include "web/web_session.h"
 
+#include <utility>
+
 #include "runs/replay_text.h"
+#include "session/session_file.h"
 
 namespace ruitvlk {
 
@@ -19,23 +22,30 @@ void WebSession::runEnded(const replay::ReplayResult& result) {
 }
 
 void WebSession::beginSession() {
-  const std::lock_guard lock(sessionMutex_);
-  session_.clear();
+  beginSession({}, nullptr);
 }
 
-void WebSession::recordSession(const std::string& lines) {
+void WebSession::beginSession(std::string startLines, std::shared_ptr<const replay::KeyLog> keys) {
   const std::lock_guard lock(sessionMutex_);
-  session_ += lines;
+  sessionStart_ = std::move(startLines);
+  sessionKeys_ = std::move(keys);
+  sessionEnd_.clear();
 }
 
-void WebSession::rewriteSession(const std::string& text) {
+void WebSession::endSession(std::string endLines) {
   const std::lock_guard lock(sessionMutex_);
-  session_ = text;
+  sessionEnd_ = std::move(endLines);
 }
 
 const std::string& WebSession::sessionText() {
   const std::lock_guard lock(sessionMutex_);
-  sessionForPage_ = session_;
+  sessionForPage_.clear();
+  if (sessionKeys_) {
+    sessionForPage_ = sessionStart_;
+    sessionKeys_->forEach(
+        [this](const ScriptedKey& key) { sessionForPage_ += sessionLineOf(key); });
+    sessionForPage_ += sessionEnd_;
+  }
   return sessionForPage_;
 }
 

@@ -7,11 +7,13 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "console/break_request.h"
 #include "console/framebuffer.h"
+#include "runs/key_log.h"
 #include "runs/replay_run.h"
 #include "web/page_frames.h"
 #include "web/page_key_source.h"
@@ -28,13 +30,16 @@ class WebSession {
   BreakRequest& breakRequest() { return breakRequest_; }
   PagePace& pace() { return pace_; }
 
-  // The program's thread: a live run's session begins anew, and goes on with `lines`.
+  // The program's thread: a fixed run begins, which has no session.
   void beginSession();
-  void recordSession(const std::string& lines);
-  // The program's thread: the session so far is `text` from now on (a branch, a resume).
-  void rewriteSession(const std::string& text);
+  // The program's thread: a live run begins, whose session opens with `startLines` and
+  // holds the events of `keys` as they come (the time line's, which a branch cuts short).
+  void beginSession(std::string startLines, std::shared_ptr<const replay::KeyLog> keys);
+  // The program's thread: the live run has ended, and its session with `endLines`.
+  void endSession(std::string endLines);
   // The page's thread: the session file of the live run so far, or of the last one to end
-  // (empty for a fixed run). Valid until the next call.
+  // (empty for a fixed run), made from its events as they stand. Valid until the next call.
+  // KeyLogError when the events cannot be read back.
   const std::string& sessionText();
 
   // The program's thread: a run has ended as `result` says; the page reads it once
@@ -71,8 +76,12 @@ class WebSession {
   BreakRequest breakRequest_;
   PageKeySource keys_;
   PagePace pace_;
+  // Kept as its start, its events and its end, so that the page holds no more of a long
+  // session than its time line does until it is saved.
   std::mutex sessionMutex_;
-  std::string session_;
+  std::string sessionStart_;
+  std::shared_ptr<const replay::KeyLog> sessionKeys_;
+  std::string sessionEnd_;
   std::string sessionForPage_;
   std::atomic<int> runsEnded_{0};
   std::string endState_;

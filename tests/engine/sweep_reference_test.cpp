@@ -65,6 +65,20 @@ std::vector<StateTable> tableSettings(std::mt19937& random) {
   return ::testing::AssertionSuccess();
 }
 
+// The plain reference's sweep stopped before its cell at place `place`.
+void referenceSweepUpTo(Automaton& reference, int place) {
+  struct Stop {};
+  int cells = 0;
+  try {
+    reference::referenceSweep(reference, [&] {
+      if (cells++ == place) {
+        throw Stop{};
+      }
+    });
+  } catch (const Stop&) {
+  }
+}
+
 TEST(SweepAgainstReference, SameGridsForEveryCaseManyTablesAndRandomGrids) {
   std::mt19937 random(20240611);
   const std::vector<StateTable> tables = tableSettings(random);
@@ -175,16 +189,44 @@ TEST(SweepAgainstReference, ACheckWithDueIsCalledAtEachPlaceWhileDueAndTheSweepG
     EXPECT_ANY_THROW(sweepGrid(
         fast, RequestAfterCell{&fast.grid, cell, swept.grid.cells[cell], callsDue, true, &places}));
     Automaton reference = seeded;
-    int cells = 0;
-    try {
-      reference::referenceSweep(reference, [&] {
-        if (cells++ == after + 1) {
-          throw cells;
-        }
-      });
-    } catch (int) {
-    }
+    referenceSweepUpTo(reference, after + 1);
     EXPECT_TRUE(sameGrids(fast.grid, reference.grid)) << "stopped after place " << after;
+  }
+}
+
+// Due from the moment the cell at one place has its new value: the cell starts at a value that
+// the sweep never writes (any positive value counts as live, so the sweep is the same).
+struct DueOnceWritten {
+  const CellGrid* grid;
+  int cell;
+  bool due() const { return grid->cells[cell] != kUnwritten; }
+  void operator()(int place) const { throw place; }
+  static constexpr std::int16_t kUnwritten = 1000;
+};
+
+TEST(SweepAgainstReference, ARequestAfterAnyCellIsTakenBeforeTheNextWithTheReferencesGrid) {
+  std::mt19937 random(13);
+  for (const char geval : {'a', 'i'}) {
+    Automaton seeded;
+    seeded.geval = geval;
+    seeded.table = tableOf(0x0D3);
+    seeded.grid = randomGrid(random);
+    for (int after = 0; after < kInnerCellCount - 1; ++after) {
+      Automaton fast = seeded;
+      const int cell = kRingPlaces.cellAt[after];
+      fast.grid.cells[cell] = DueOnceWritten::kUnwritten;
+      Automaton reference = fast;
+      int stoppedAt = -1;
+      try {
+        sweepGrid(fast, DueOnceWritten{&fast.grid, cell});
+      } catch (int place) {
+        stoppedAt = place;
+      }
+      ASSERT_EQ(stoppedAt, after + 1) << "geval " << geval;
+      referenceSweepUpTo(reference, after + 1);
+      ASSERT_TRUE(sameGrids(fast.grid, reference.grid))
+          << "geval " << geval << ", stopped after place " << after;
+    }
   }
 }
 

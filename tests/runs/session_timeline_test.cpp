@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
+#include "console/headless_backend.h"
 #include "runs/replay_run.h"
+#include "session/session_file.h"
+#include "session/session_recorder.h"
+#include "tests/support/file_text.h"
 #include "tests/support/replay_fixture.h"
+#include "tests/support/temp_directory.h"
 
 namespace ruitvlk::replay {
 namespace {
@@ -22,6 +29,8 @@ TimelineSettings smallSettings() {
   settings.spacing = {.recentStretch = 40, .recentGap = 5, .olderGap = 12, .budgetBytes = 60'000};
   settings.stepPointsEvery = 4;
   settings.stepPointsBudget = 30'000;
+  // Two events in memory: the catch-ups read nearly all of them back from the key log's file.
+  settings.keyMemoryBytes = 2 * KeyLog::kRecordBytes;
   return settings;
 }
 
@@ -120,7 +129,8 @@ TEST(SessionTimeline, ABranchWithNewKeysIsTheStraightRunOfTheBranchedSession) {
     const ResumePoint point = timeline.branchAt(at);
     EXPECT_EQ(timeline.lastPass(), at);
 
-    ReplayOptions branched = timeline.session();
+    ReplayOptions branched = timeline.startOptions();
+    branched.keys = timeline.keys().read(0, timeline.keys().size());
     for (long pass = at; pass < at + 30; pass += 4) {
       const ScriptedKey key{pass, keyEvent(std::string(1, keys[random() % keys.size()]))};
       branched.keys.push_back(key);
@@ -137,6 +147,41 @@ TEST(SessionTimeline, ABranchWithNewKeysIsTheStraightRunOfTheBranchedSession) {
       ASSERT_TRUE(sameRun(timeline.passAt(pass), straightRun(branched, pass))) << "pass " << pass;
     }
   }
+}
+
+// A branch writes the session file anew from the time line's events, read back from the key
+// log's file; when they cannot be read, the file stays as it was.
+TEST(SessionTimeline, ABranchRewritesTheSessionFromItsKeysOnFileOrLeavesTheFileAsItWas) {
+  const testing::TempDirectory folder("timeline-rewrite");
+  const std::string path = folder.file("session");
+  const ReplayOptions options =
+      headlessOptions("2:e 3:p 3:x 5:3 8:+ 9:u 12:. 15:7 18:z 21:-", 30, 1, "06:00:00.00");
+  SessionTimeline timeline(options, smallSettings());
+  timeline.follow(30);
+  const ResumePoint point = timeline.branchAt(16);
+  ScriptedKeySource none;
+  std::string error;
+  const auto recorder = SessionRecorder::create(path, true, none, "test", error);
+  ASSERT_TRUE(recorder) << error;
+  recorder->start(options.build, *options.clockMicroseconds, !options.redirected);
+  const auto kept = [&timeline](const auto& each) { timeline.keys().forEach(each); };
+  ASSERT_TRUE(recorder->restartFrom(16, kept, error)) << error;
+
+  std::ifstream in(path);
+  const auto parsed = parseSession(in);
+  ASSERT_TRUE(std::holds_alternative<ruitvlk::Session>(parsed)) << std::get<std::string>(parsed);
+  ReplayOptions rewritten;
+  takeSession(std::get<ruitvlk::Session>(parsed), rewritten);
+  // The events taken before pass 16's key poll, and the same run up to there.
+  EXPECT_EQ(rewritten.keys.size(), point.keysTaken);
+  EXPECT_TRUE(sameRun(straightRun(rewritten, 16), straightRun(options, 16)));
+
+  const std::string before = testing::readFile(path);
+  const auto unreadable = [](const auto&) { throw KeyLogError("the keys are gone"); };
+  EXPECT_FALSE(recorder->restartFrom(10, unreadable, error));
+  EXPECT_NE(error.find("the keys are gone"), std::string::npos) << error;
+  EXPECT_EQ(testing::readFile(path), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 }  // namespace

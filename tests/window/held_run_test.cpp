@@ -139,7 +139,7 @@ TEST(HeldRun, ABranchHandsOutTheHeldPassAndForgetsWhatCameAfter) {
     EXPECT_EQ(branch.point.at.pass, 3);
     EXPECT_EQ(held.timeline.lastPass(), 3);
     // The key of pass 3 was not taken yet at its key poll; nothing after it is left.
-    EXPECT_EQ(held.timeline.session().keys.size(), 0u);
+    EXPECT_EQ(held.timeline.keys().size(), 0u);
     replay::RunExtras extras;
     extras.from = &branch.point;
     replay::ReplayOptions on = options;
