@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "runs/write_at.h"
+
 namespace ruitvlk::replay {
 namespace {
 
@@ -17,22 +19,6 @@ namespace {
 constexpr std::size_t kReadBlock = 256;
 
 static_assert(KeyLog::kRecordBytes == 16, "a record is 16 bytes, with no padding to fill");
-
-bool writeAll(int fd, const char* data, std::size_t bytes, std::uint64_t offset) {
-  while (bytes > 0) {
-    const ssize_t written = ::pwrite(fd, data, bytes, static_cast<off_t>(offset));
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return false;
-    }
-    data += written;
-    bytes -= static_cast<std::size_t>(written);
-    offset += static_cast<std::uint64_t>(written);
-  }
-  return true;
-}
 
 void readAll(int fd, char* data, std::size_t bytes, std::uint64_t offset) {
   while (bytes > 0) {
@@ -126,8 +112,7 @@ void KeyLog::spill() {
     openFile();
   }
   const std::size_t count = newest_.size() - memoryRecords_ / 2;
-  if (fd_ < 0 || !writeAll(fd_, reinterpret_cast<const char*>(newest_.data()), count * kRecordBytes,
-                           onFile_ * kRecordBytes)) {
+  if (fd_ < 0 || !writeAllAt(fd_, newest_.data(), count * kRecordBytes, onFile_ * kRecordBytes)) {
     nextSpillAt_ = newest_.size() + memoryRecords_;
     return;
   }

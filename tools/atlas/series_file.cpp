@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "runs/write_at.h"
+
 namespace ruitvlk::atlas {
 
 namespace {
@@ -16,22 +18,6 @@ void putLittle(std::uint8_t* out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) {
     out[i] = static_cast<std::uint8_t>(value >> (8 * i));
   }
-}
-
-bool writeAll(int descriptor, const std::uint8_t* bytes, std::size_t size, off_t at) {
-  while (size > 0) {
-    const ssize_t written = ::pwrite(descriptor, bytes, size, at);
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return false;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-    at += written;
-  }
-  return true;
 }
 
 }  // namespace
@@ -48,7 +34,7 @@ std::optional<std::string> SeriesFile::open(const std::filesystem::path& path, i
   std::memcpy(header, "RVSERIE1", 8);
   putLittle(header + 8, static_cast<std::uint32_t>(rules), 4);
   putLittle(header + 12, static_cast<std::uint32_t>(sweeps), 4);
-  if (!writeAll(descriptor_, header, sizeof header, 0)) {
+  if (!writeAllAt(descriptor_, header, sizeof header, 0)) {
     return "cannot write " + path.string() + ": " + std::strerror(errno);
   }
   return std::nullopt;
@@ -76,7 +62,7 @@ void SeriesFile::write(int index, long first, std::span<const SweepCounts> count
     putLittle(&bytes[4 * i + 2], counts[i].changed, 2);
   }
   const off_t at = kSeriesHeaderBytes + 4 * (static_cast<off_t>(index) * sweeps_ + first - 1);
-  if (!writeAll(descriptor_, bytes.data(), bytes.size(), at)) {
+  if (!writeAllAt(descriptor_, bytes.data(), bytes.size(), at)) {
     const std::lock_guard lock(failureMutex_);
     if (!failure_) {
       failure_ = "cannot write " + path_.string() + ": " + std::strerror(errno);
