@@ -20,23 +20,6 @@ constexpr std::size_t kReadBlock = 256;
 
 static_assert(KeyLog::kRecordBytes == 16, "a record is 16 bytes, with no padding to fill");
 
-void readAll(int fd, char* data, std::size_t bytes, std::uint64_t offset) {
-  while (bytes > 0) {
-    const ssize_t got = ::pread(fd, data, bytes, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got <= 0) {
-      throw KeyLogError(std::string("cannot read the session's keys back from their temporary "
-                                    "file: ") +
-                        (got < 0 ? std::strerror(errno) : "it ends early"));
-    }
-    data += got;
-    bytes -= static_cast<std::size_t>(got);
-    offset += static_cast<std::uint64_t>(got);
-  }
-}
-
 KeyLog::Record recordOf(const ScriptedKey& key) {
   if (key.event.value.size() > KeyLog::kMaxValueBytes) {
     throw std::length_error("a key value of " + std::to_string(key.event.value.size()) +
@@ -143,7 +126,11 @@ void KeyLog::readRecords(std::size_t from, std::size_t count, std::vector<Record
   out.resize(n);
   const std::size_t fromFile = from < onFile_ ? std::min(n, onFile_ - from) : 0;
   if (fromFile > 0) {
-    readAll(fd_, reinterpret_cast<char*>(out.data()), fromFile * kRecordBytes, from * kRecordBytes);
+    if (!readAllAt(fd_, out.data(), fromFile * kRecordBytes, from * kRecordBytes)) {
+      throw KeyLogError(std::string("cannot read the session's keys back from their temporary "
+                                    "file: ") +
+                        (errno != 0 ? std::strerror(errno) : "it ends early"));
+    }
   }
   if (n > fromFile) {
     const std::size_t inMemory = from + fromFile - onFile_;
