@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/automaton_state.h"
+#include "engine/line_sweep.h"
 #include "engine/live_grid.h"
 #include "engine/pair_lookup.h"
 #include "engine/ring_order.h"
@@ -189,7 +190,7 @@ void sweepRun(CellGrid& grid, LiveGrid& live, RunLookups lookups, const RingRun&
 // of line: inlined into a caller's loop, the sweep's loops lose registers to the caller and run
 // a tenth slower.
 template <class BeforeCell>
-[[gnu::noinline]] void sweepGrid(Automaton& state, BeforeCell beforeCell) {
+[[gnu::noinline]] void sweepGridCellByCell(Automaton& state, BeforeCell beforeCell) {
   const SweepTables& tables = SweepTables::of(state.geval, state.table);
   const sweep_detail::RunLookups lookups{tables.single(), tables.pairs()};
   LiveGrid live;
@@ -204,6 +205,19 @@ template <class BeforeCell>
       place += run.length;
     }
   }
+}
+
+// The same sweep by lines where this processor has the run kernel (line_sweep.h), which leaves
+// the same grid and calls the check at the same places with the same grid.
+template <class BeforeCell>
+void sweepGrid(Automaton& state, BeforeCell beforeCell) {
+  if constexpr (line_runs::kBuilt) {
+    if (line_runs::supported()) {
+      sweepGridByLines(state, SweepTables::of(state.geval, state.table), beforeCell);
+      return;
+    }
+  }
+  sweepGridCellByCell(state, beforeCell);
 }
 
 inline void sweepGrid(Automaton& state) {

@@ -6,6 +6,7 @@
 #include "engine/cell_rule.h"
 #include "engine/pair_lookup.h"
 #include "engine/sweep_lookup.h"
+#include "kernels/line_runs.h"
 
 namespace ruitvlk {
 
@@ -21,12 +22,14 @@ class SweepTables {
 
   const SweepLookup& single() const { return single_; }
   const PairLookup& pairs() const { return pairs_; }
+  const line_runs::RunTables& runs() const { return runs_; }
 
  private:
   char geval_;
   StateTable table_;
   SweepLookup single_;
   PairLookup pairs_;
+  line_runs::RunTables runs_;
 };
 
 }  // namespace ruitvlk

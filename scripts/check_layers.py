@@ -12,7 +12,7 @@ import sys
 CORE = ["engine", "console"]
 # folder -> project folders it may include (its own is always allowed)
 PROJECT = {
-    "engine": [],
+    "engine": ["kernels"],
     "kernels": [],
     "console": [],
     "command_line": [],

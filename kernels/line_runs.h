@@ -1,0 +1,96 @@
+// A straight run of the sweep done 64 cells at a time instead of one after the other. Every
+// input of a run's cells is known before the run but the liveness of the cell just written,
+// and that chain is an affine map over one bit per cell (live = set ^ (flip & behind)), which
+// a handful of 64-bit operations resolve for 64 cells at once (chainLiveness below). What is
+// left per cell, the key from the neighbours' liveness and two table reads, is done by vector
+// byte lookups where the processor has them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace ruitvlk::line_runs {
+
+// The grid sides the lines are laid out for, border included, and the room for them.
+inline constexpr int kCells = 102;
+inline constexpr int kLineCount = 104;  // a whole number of groups of eight, the last two empty
+inline constexpr int kLineStride = 128;
+// Room before the first line and after the last, so that 64 bytes read from any coordinate a
+// chunk of a run reads (-63 up to 101) stay inside; what such a read finds past a line's ends
+// only reaches cells outside the run.
+inline constexpr int kLineSlack = 64;
+
+// The liveness of every cell as a byte, 0 or 1, twice: by rows (byte x of row line y is cell
+// (x, y)) and by columns (byte y of column line x), so that a run of either kind reads its
+// neighbours 64 at a time. A sweep keeps them up to date only where later runs read them: a run
+// brings its own line up to date and, in the lines across it, its two cells at either end.
+struct LiveLines {
+  using Bytes = std::array<std::uint8_t, kLineSlack + kLineCount * kLineStride + kLineSlack>;
+  alignas(64) Bytes rows{};
+  alignas(64) Bytes columns{};
+  // The rows as bits (bit x of word x / 64), from which the columns are transposed.
+  alignas(64) std::array<std::array<std::uint64_t, 4>, kLineCount> rowBits{};
+
+  std::uint8_t* row(int y) { return rows.data() + kLineSlack + y * kLineStride; }
+  std::uint8_t* column(int x) { return columns.data() + kLineSlack + x * kLineStride; }
+};
+
+// The rule's outcomes by key (kernels read them as bytes): setFlip[key] is 1 where the cell
+// is live with the cell behind dead, plus 2 where the cell behind being live changes that;
+// values[key] is the new value with the cell behind dead, values[64 + key] with it live.
+struct RunTables {
+  alignas(64) std::array<std::uint8_t, 64> setFlip{};
+  alignas(64) std::array<std::uint8_t, 128> values{};
+};
+
+// A run: `length` cells from coordinate `first` along row (or column) `across`, each step
+// adding `step` (+1 or -1) to the coordinate.
+struct Run {
+  bool column;
+  int across;
+  int first;
+  int step;
+  int length;
+};
+
+// Whether this build has a vector form (kBuilt, set by the build for the processors it has one
+// for) and this processor the instructions of it (supported()). Where either is missing the
+// sweep goes cell by cell and nothing else here is called.
+inline constexpr bool kBuilt = RUITVLK_LINE_RUNS != 0;
+bool supported();
+
+// Both sets of lines from the grid (kCells x kCells cells, rows adjacent).
+void fillLines(const std::int16_t* cells, LiveLines& lines);
+
+// What sweepRuns did: how many runs, and whether it stopped because the check fell due.
+struct RunsDone {
+  int runs;
+  bool due;
+};
+using DueCheck = bool (*)(const void* check);
+
+// Sweeps runs[0], runs[1], ... in turn: stores the new values of each run's cells and brings
+// the lines up to date. With a due check, asks it after each run and stops after the first run
+// after which it holds.
+RunsDone sweepRuns(std::int16_t* cells, LiveLines& lines, const RunTables& tables, const Run* runs,
+                   int count, DueCheck due, const void* check);
+
+// The liveness of 64 cells of a run in its order, where bit i of
+// `set` is cell i's with the cell before it dead and bit i of `flip` whether the cell before it
+// being live changes that; `behind` (0 or 1) is the liveness of the cell before cell 0.
+// Between two cells whose flip is 0 the liveness of each is the xor of the sets from the
+// last such cell on, so it is a prefix xor held across those resets.
+inline std::uint64_t chainLiveness(std::uint64_t prefixXorOfSet, std::uint64_t flip,
+                                   std::uint64_t behind) {
+  const std::uint64_t resets = ~flip;
+  // At each reset the prefix xor before it, which the cells up to the next reset undo.
+  const std::uint64_t heldOnes = (prefixXorOfSet << 1) & resets;
+  // The carry of each held one runs up through the cells that flip and lands on the next reset.
+  const std::uint64_t nextResets = (flip + (heldOnes << 1)) & resets;
+  std::uint64_t held = nextResets - heldOnes;
+  // Before the first reset the cell behind the chunk stands in for one.
+  held |= ((resets & (0 - resets)) - 1) & (0 - behind);
+  return prefixXorOfSet ^ held;
+}
+
+}  // namespace ruitvlk::line_runs

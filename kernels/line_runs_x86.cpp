@@ -1,0 +1,323 @@
+// On x86-64 with AVX-512 (byte permutes, byte masks) and GFNI: a chunk's 64 keys are a few
+// byte adds of the lines, each of its two table reads one byte permute, and the columns'
+// lines a transpose of eight-by-eight bit blocks, one affine instruction each. Other
+// processors sweep cell by cell.
+//
+// GCC 12's AVX-512 intrinsics start several results from a deliberately undefined vector,
+// which its uninitialised-use warnings take for a fault of the caller.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "kernels/line_runs.h"
+
+#define RUITVLK_LINE_RUNS_TARGET \
+  [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi,gfni,pclmul")]]
+
+namespace ruitvlk::line_runs {
+namespace {
+
+std::uint64_t lowBits(int count) {
+  return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+}
+
+// Byte permutes' indexes and other byte rows, made once at compile time.
+template <int kSize, class Byte>
+constexpr std::array<std::uint8_t, kSize> bytesOf(Byte byte) {
+  std::array<std::uint8_t, kSize> bytes{};
+  for (int i = 0; i < kSize; ++i) {
+    bytes[i] = static_cast<std::uint8_t>(byte(i));
+  }
+  return bytes;
+}
+
+// Byte i from byte 63 - i.
+alignas(64) constexpr auto kReversed = bytesOf<64>([](int i) { return 63 - i; });
+// The odd key where the coordinate is odd, from kOddKeys + (a & 1) for a chunk from a, on the
+// lines where x * y can be odd; nothing on the others.
+constexpr auto kOddKeys = bytesOf<65>([](int i) { return (i & 1) != 0 ? 20 : 0; });
+constexpr std::array<std::uint8_t, 65> kNoOddKeys{};
+// Eight words of eight bytes each (a row each) to one word per byte column, rows last to first
+// (byte 8k + 7 - i from byte 8i + k), as the affine transpose takes them.
+alignas(64) constexpr auto kToBlocks =
+    bytesOf<64>([](int out) { return 8 * (7 - out % 8) + out / 8; });
+// Sixteen words of four bytes (one byte of each of four columns) to four lines of sixteen
+// bytes (byte 16c + j from byte 4j + c).
+alignas(64) constexpr auto kToColumns =
+    bytesOf<64>([](int out) { return 4 * (out % 16) + out / 16; });
+
+RUITVLK_LINE_RUNS_TARGET std::uint64_t prefixXorClmul(std::uint64_t bits) {
+  const __m128i product = _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(bits)),
+                                               _mm_set1_epi64x(-1), 0);
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(product));
+}
+
+RUITVLK_LINE_RUNS_TARGET __m512i bytesAt(const std::uint8_t* at) {
+  return _mm512_loadu_si512(at);
+}
+
+// What every run reads of the tables, and the byte constants, loaded once a sweep.
+struct Constants {
+  __m512i ones;
+  __m512i twos;
+  __m512i behindLive;
+  __m512i reverse;
+  __m512i setFlip;
+  __m512i valuesDead;
+  __m512i valuesLive;
+};
+
+// One run along a row (kColumn false) or a column, counting up (kStep 1) or down.
+// A cell of a line across a run that the run has not stored yet: the run after it reads its
+// lines 64 bytes at a time, and a load that takes in a byte stored just before waits until
+// that store is done (about a fifth of the sweep's time). So the last two cells of each run,
+// where the next one starts, wait until after the next run's loads, and that run takes their
+// liveness from here instead.
+struct LateCell {
+  std::uint8_t* line;
+  int at;
+  std::uint8_t live;
+  int change;  // from what the line holds there, which is read as the cell is made late
+};
+using LateCells = std::array<LateCell, 2>;
+
+// Bit i, or nothing where i is outside 0..63.
+inline std::uint64_t bitAt(int i) {
+  const auto at = static_cast<unsigned>(i);
+  return std::uint64_t{at < 64} << (at & 63);
+}
+
+template <bool kColumn, int kStep>
+RUITVLK_LINE_RUNS_TARGET [[gnu::always_inline]] inline void sweepRunAvx512(
+    std::int16_t* cells, LiveLines& lines, const Constants& k, const Run& run, LateCells& late) {
+  const int p = run.across;
+  auto lineOf = [&lines](int at) { return kColumn ? lines.column(at) : lines.row(at); };
+  auto crossOf = [&lines](int at) { return kColumn ? lines.row(at) : lines.column(at); };
+  std::uint8_t* own = lineOf(p);
+  const std::uint8_t* before = lineOf(p - 1);
+  const std::uint8_t* after = lineOf(p + 1);
+  const std::uint8_t* oddKeys = (p & 1) != 0 ? kOddKeys.data() : kNoOddKeys.data();
+
+  // The late cells are at the corner where this run starts, so they reach only its first
+  // chunk: as a change of the keys there, worked out without a branch.
+  const int firstA = kStep > 0 ? run.first : run.first - 63;
+  std::uint64_t behind = own[run.first - kStep];
+  std::array<std::uint64_t, 2> byFour{};
+  std::array<std::uint64_t, 2> byOne{};
+  for (int j = 0; j < 2; ++j) {
+    const LateCell& cell = late[j];
+    const std::uint64_t side = 0 - std::uint64_t{cell.line == before || cell.line == after};
+    const std::uint64_t ownLine = 0 - std::uint64_t{cell.line == own};
+    byFour[j] = side & (bitAt(cell.at - 1 - firstA) | bitAt(cell.at + 1 - firstA));
+    byOne[j] = (side & bitAt(cell.at - firstA)) | (ownLine & bitAt(cell.at - kStep - firstA));
+    behind = cell.line == own && cell.at == run.first - kStep ? cell.live : behind;
+  }
+  // The liveness of the run's first two cells and its last two (the last in bit 1), in run
+  // order, for the lines
+  // across it: taken from the chunks rather than read back from the run's own line, which a
+  // load would have to wait for (the stores to it are masked).
+  std::uint64_t firstTwo = 0;
+  std::uint64_t lastTwo = 0;
+  for (int done = 0; done < run.length; done += 64) {
+    const int count = std::min(64, run.length - done);
+    const int start = run.first + kStep * done;
+    // Byte i of the chunk is the cell at coordinate a + i; in run order that is the same for
+    // a run that counts up, and reversed for one that counts down.
+    const int a = kStep > 0 ? start : start - 63;
+    const __m512i diagonals =
+        _mm512_add_epi8(_mm512_add_epi8(bytesAt(before + a - 1), bytesAt(before + a + 1)),
+                        _mm512_add_epi8(bytesAt(after + a - 1), bytesAt(after + a + 1)));
+    const __m512i sides = _mm512_add_epi8(
+        _mm512_add_epi8(bytesAt(before + a), bytesAt(after + a)),
+        _mm512_add_epi8(bytesAt(own + a + kStep), bytesAt(oddKeys + (a & 1))));
+    // No byte's sum leaves it (the largest key is 39), so a word shift multiplies bytes by 4.
+    __m512i key = _mm512_add_epi8(_mm512_slli_epi16(diagonals, 2), sides);
+    if (done == 0) {
+      for (int j = 0; j < 2; ++j) {
+        const auto change = static_cast<char>(late[j].change);
+        key = _mm512_mask_add_epi8(key, byFour[j], key, _mm512_set1_epi8(static_cast<char>(4 * change)));
+        key = _mm512_mask_add_epi8(key, byOne[j], key, _mm512_set1_epi8(change));
+      }
+    }
+    if constexpr (kStep < 0) {
+      key = _mm512_permutexvar_epi8(k.reverse, key);
+    }
+    const __m512i outcome = _mm512_permutexvar_epi8(key, k.setFlip);
+    const std::uint64_t set = _mm512_test_epi8_mask(outcome, k.ones);
+    const std::uint64_t flip = _mm512_test_epi8_mask(outcome, k.twos);
+    const std::uint64_t live = chainLiveness(prefixXorClmul(set), flip, behind);
+    const __m512i index = _mm512_mask_add_epi8(key, (live << 1) | behind, key, k.behindLive);
+    const __m512i values = _mm512_permutex2var_epi8(k.valuesDead, index, k.valuesLive);
+    if (done == 0) {
+      firstTwo = live;
+    }
+    lastTwo = count > 1 ? (live >> (count - 2)) & 3 : behind | ((live & 1) << 1);
+    behind = (live >> (count - 1)) & 1;
+
+    __m512i byCoordinate = values;
+    if constexpr (kStep < 0) {
+      byCoordinate = _mm512_permutexvar_epi8(k.reverse, values);
+    }
+    const std::uint64_t inRun = kStep > 0 ? lowBits(count) : ~lowBits(64 - count);
+    if constexpr (kColumn) {
+      // One store a cell, four to a step at fixed distances.
+      alignas(64) std::uint8_t stored[64];
+      _mm512_store_si512(stored, values);
+      constexpr std::ptrdiff_t kStride = kStep * kCells;
+      std::int16_t* cell = cells + static_cast<std::ptrdiff_t>(start) * kCells + p;
+      int i = 0;
+      for (; i + 4 <= count; i += 4, cell += 4 * kStride) {
+        cell[0] = stored[i];
+        cell[kStride] = stored[i + 1];
+        cell[2 * kStride] = stored[i + 2];
+        cell[3 * kStride] = stored[i + 3];
+      }
+      for (; i < count; ++i, cell += kStride) {
+        *cell = stored[i];
+      }
+    } else {
+      std::int16_t* cell = cells + static_cast<std::ptrdiff_t>(p) * kCells + a;
+      _mm512_mask_storeu_epi16(cell, static_cast<__mmask32>(inRun),
+                               _mm512_cvtepu8_epi16(_mm512_castsi512_si256(byCoordinate)));
+      _mm512_mask_storeu_epi16(cell + 32, static_cast<__mmask32>(inRun >> 32),
+                               _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(byCoordinate, 1)));
+    }
+    _mm512_mask_storeu_epi8(own + a, inRun, _mm512_min_epu8(byCoordinate, k.ones));
+  }
+
+  // The lines across the run read it only at its ends: where the runs of the same ring and
+  // the next one meet it.
+  for (const LateCell& cell : late) {
+    cell.line[cell.at] = cell.live;
+  }
+  const int last = run.first + kStep * (run.length - 1);
+  const int second = run.length > 1 ? run.first + kStep : run.first;
+  const int secondLast = run.length > 1 ? last - kStep : last;
+  crossOf(run.first)[p] = firstTwo & 1;
+  crossOf(second)[p] = run.length > 1 ? (firstTwo >> 1) & 1 : firstTwo & 1;
+  auto lateCell = [&](int t, std::uint64_t live) {
+    std::uint8_t* line = crossOf(t);
+    return LateCell{line, p, static_cast<std::uint8_t>(live), static_cast<int>(live) - line[p]};
+  };
+  late = {lateCell(secondLast, run.length > 1 ? lastTwo & 1 : lastTwo >> 1),
+          lateCell(last, lastTwo >> 1)};
+}
+
+RUITVLK_LINE_RUNS_TARGET RunsDone sweepRunsAvx512(std::int16_t* cells, LiveLines& lines,
+                                                  const RunTables& tables, const Run* runs,
+                                                  int count, DueCheck due, const void* check) {
+  const Constants k{
+      _mm512_set1_epi8(1),
+      _mm512_set1_epi8(2),
+      _mm512_set1_epi8(64),
+      _mm512_load_si512(kReversed.data()),
+      _mm512_load_si512(tables.setFlip.data()),
+      _mm512_load_si512(tables.values.data()),
+      _mm512_load_si512(tables.values.data() + 64),
+  };
+  // Before the first run nothing is late: two cells that change nothing.
+  LateCells late{{{lines.rows.data(), 0, lines.rows[0], 0}, {lines.rows.data(), 0, lines.rows[0], 0}}};
+  auto storeLate = [&late] {
+    for (const LateCell& cell : late) {
+      cell.line[cell.at] = cell.live;
+    }
+  };
+  for (int i = 0; i < count; ++i) {
+    const Run& run = runs[i];
+    if (run.column) {
+      if (run.step > 0) {
+        sweepRunAvx512<true, 1>(cells, lines, k, run, late);
+      } else {
+        sweepRunAvx512<true, -1>(cells, lines, k, run, late);
+      }
+    } else if (run.step > 0) {
+      sweepRunAvx512<false, 1>(cells, lines, k, run, late);
+    } else {
+      sweepRunAvx512<false, -1>(cells, lines, k, run, late);
+    }
+    if (due != nullptr && due(check)) {
+      storeLate();
+      return {i + 1, true};
+    }
+  }
+  storeLate();
+  return {count, false};
+}
+
+RUITVLK_LINE_RUNS_TARGET std::uint64_t liveOf(const std::int16_t* cells, __mmask32 within) {
+  const __m512i v = _mm512_maskz_loadu_epi16(within, cells);
+  return _mm512_test_epi16_mask(v, v);
+}
+
+// Rows: two 64-cell halves a row, tested 32 cells at a time, as bits and as bytes. Columns:
+// the rows' bits eight rows by eight columns at a time, the bytes gathered into one block a
+// word and each block's bits transposed by one affine instruction, then those bytes gathered
+// again into the columns' bits and spread to bytes.
+RUITVLK_LINE_RUNS_TARGET void fillLinesAvx512(const std::int16_t* cells, LiveLines& lines) {
+  const __m512i ones = _mm512_set1_epi8(1);
+  constexpr __mmask32 kAll = ~__mmask32{0};
+  constexpr __mmask32 kRowEnd = (__mmask32{1} << (kCells - 96)) - 1;
+  for (int y = 0; y < kCells; ++y) {
+    const std::int16_t* row = cells + y * kCells;
+    const std::uint64_t low = liveOf(row, kAll) | (liveOf(row + 32, kAll) << 32);
+    const std::uint64_t high = liveOf(row + 64, kAll) | (liveOf(row + 96, kRowEnd) << 32);
+    lines.rowBits[y][0] = low;
+    lines.rowBits[y][1] = high;
+    _mm512_storeu_si512(lines.row(y), _mm512_maskz_mov_epi8(low, ones));
+    _mm512_storeu_si512(lines.row(y) + 64, _mm512_maskz_mov_epi8(high, ones));
+  }
+
+  alignas(64) std::uint8_t blocks[16][128] = {};
+  const __m512i blockIndex = _mm512_load_si512(kToBlocks.data());
+  const __m512i transposeBits = _mm512_set1_epi64(static_cast<long long>(0x8040201008040201ull));
+  const __m512i rowOffsets = _mm512_setr_epi64(0, 32, 64, 96, 128, 160, 192, 224);
+  for (int group = 0; group < kLineCount / 8; ++group) {
+    const auto* words = reinterpret_cast<const long long*>(lines.rowBits[8 * group].data());
+    for (int half = 0; half < 2; ++half) {
+      const __m512i bits = _mm512_i64gather_epi64(rowOffsets, words + half, 1);
+      const __m512i block = _mm512_permutexvar_epi8(blockIndex, bits);
+      _mm512_store_si512(blocks[group] + 64 * half,
+                         _mm512_gf2p8affine_epi64_epi8(transposeBits, block, 0));
+    }
+  }
+
+  const __m512i columnIndex = _mm512_load_si512(kToColumns.data());
+  const __m512i blockRows = _mm512_setr_epi32(0, 128, 256, 384, 512, 640, 768, 896, 1024, 1152,
+                                              1280, 1408, 1536, 1664, 1792, 1920);
+  for (int x = 0; x < kCells; x += 4) {
+    const __m512i four = _mm512_i32gather_epi32(blockRows, &blocks[0][x], 1);
+    alignas(64) std::uint64_t columns[8];
+    _mm512_store_si512(columns, _mm512_permutexvar_epi8(columnIndex, four));
+    for (int c = 0; c < 4 && x + c < kCells; ++c) {
+      std::uint8_t* line = lines.column(x + c);
+      _mm512_storeu_si512(line, _mm512_maskz_mov_epi8(columns[2 * c], ones));
+      _mm512_storeu_si512(line + 64, _mm512_maskz_mov_epi8(columns[2 * c + 1], ones));
+    }
+  }
+}
+
+}  // namespace
+
+bool supported() {
+  static const bool kHas = __builtin_cpu_supports("avx512f") &&
+                           __builtin_cpu_supports("avx512bw") &&
+                           __builtin_cpu_supports("avx512vl") &&
+                           __builtin_cpu_supports("avx512vbmi") &&
+                           __builtin_cpu_supports("gfni") && __builtin_cpu_supports("pclmul");
+  return kHas;
+}
+
+void fillLines(const std::int16_t* cells, LiveLines& lines) {
+  fillLinesAvx512(cells, lines);
+}
+
+RunsDone sweepRuns(std::int16_t* cells, LiveLines& lines, const RunTables& tables, const Run* runs,
+                   int count, DueCheck due, const void* check) {
+  return sweepRunsAvx512(cells, lines, tables, runs, count, due, check);
+}
+
+}  // namespace ruitvlk::line_runs
