@@ -1,9 +1,10 @@
-// The sweep by lines: each run done 64 cells at a time by the run kernel (kernels/line_runs.h),
-// where this processor has one. The break check is looked at before and after each run rather
-// than before each cell: where it is due before a run, the run goes cell by cell with the check
-// before each cell; where it falls due while a run is swept, the run's cells are put back as
-// they were and the run goes cell by cell from its start. So the check sees at every call the
-// grid that the cell-by-cell sweep leaves at that place.
+// The sweep by lines: the runs done 64 cells at a time by the run kernel (kernels/line_runs.h),
+// where this processor has one. The break check is looked at before the sweep and after it
+// rather than before each cell: where it is due before, the sweep goes cell by cell with the
+// check before each cell; where it falls due during the sweep, the grid goes back to the
+// sweep's start and the sweep is done again cell by cell. So the check sees at every call the
+// grid that the cell-by-cell sweep leaves at that place, and takes a request at most one sweep
+// later.
 #pragma once
 
 #include <array>
@@ -21,12 +22,6 @@ namespace ruitvlk {
 // The lines of this thread, kept so that their padding is cleared once. Valid from one
 // fillLines to the end of that sweep; nothing that a sweep calls may sweep.
 line_runs::LiveLines& sweepLinesOfThisThread();
-
-// Brings both lines of every cell of the run up to date with the grid.
-void refreshLines(line_runs::LiveLines& lines, const CellGrid& grid, const RingRun& run);
-
-// Puts the run's cells back to their values in `before`.
-void restoreRun(CellGrid& grid, const CellGrid& before, const RingRun& run);
 
 namespace line_sweep_detail {
 
@@ -49,9 +44,8 @@ inline constexpr SweepRuns kSweepRuns = [] {
         continue;
       }
       runs.ring[runs.count] = run;
-      runs.line[runs.count] = run.dy == 0
-                                  ? line_runs::Run{false, run.y, run.x, run.dx, run.length}
-                                  : line_runs::Run{true, run.x, run.y, run.dy, run.length};
+      runs.line[runs.count] = run.dy == 0 ? line_runs::Run{false, run.y, run.x, run.dx, run.length}
+                                          : line_runs::Run{true, run.x, run.y, run.dy, run.length};
       runs.place[runs.count] = place;
       place += run.length;
       ++runs.count;
@@ -60,11 +54,10 @@ inline constexpr SweepRuns kSweepRuns = [] {
   return runs;
 }();
 
-// The run one cell at a time from the grid itself, with the check before each cell; then
-// both lines of its cells brought up to date.
+// The run one cell at a time from the grid itself, with the check before each cell.
 template <class BeforeCell>
-void sweepRunCellByCell(CellGrid& grid, line_runs::LiveLines& lines, const SweepLookup& single,
-                        int index, BeforeCell& beforeCell) {
+void sweepRunCellByCell(CellGrid& grid, const SweepLookup& single, int index,
+                        BeforeCell& beforeCell) {
   const RingRun& run = kSweepRuns.ring[index];
   const int place = kSweepRuns.place[index];
   auto live = [&grid](int x, int y) { return grid.at(x, y) > 0 ? 1u : 0u; };
@@ -75,22 +68,16 @@ void sweepRunCellByCell(CellGrid& grid, line_runs::LiveLines& lines, const Sweep
     if (checkDue(beforeCell)) {
       beforeCell(place + i);
     }
-    const unsigned b1 = live(x - 1, y - 1) + live(x + 1, y - 1) + live(x - 1, y + 1) +
-                        live(x + 1, y + 1);
+    const unsigned b1 =
+        live(x - 1, y - 1) + live(x + 1, y - 1) + live(x - 1, y + 1) + live(x + 1, y + 1);
     // The orthogonal neighbours but the one behind: the two at the sides and the one ahead.
-    const unsigned sides = run.dx != 0 ? live(x, y - 1) + live(x, y + 1)
-                                       : live(x - 1, y) + live(x + 1, y);
+    const unsigned sides =
+        run.dx != 0 ? live(x, y - 1) + live(x, y + 1) : live(x - 1, y) + live(x + 1, y);
     const unsigned odd = ((x * y) & 1) != 0 ? SweepLookup::kOddKey : 0;
     const unsigned key = odd + SweepLookup::key(b1, sides + live(x + run.dx, y + run.dy));
     step = single.step(key, step);
     grid.at(x, y) = SweepLookup::value(step);
   }
-  refreshLines(lines, grid, run);
-}
-
-template <class BeforeCell>
-bool isDue(const void* check) {
-  return static_cast<const BeforeCell*>(check)->due();
 }
 
 }  // namespace line_sweep_detail
@@ -99,35 +86,31 @@ template <class BeforeCell>
 [[gnu::noinline]] void sweepGridByLines(Automaton& state, const SweepTables& tables,
                                         BeforeCell& beforeCell) {
   using line_sweep_detail::kSweepRuns;
-  using line_sweep_detail::sweepRunCellByCell;
-  line_runs::LiveLines& lines = sweepLinesOfThisThread();
-  std::int16_t* cells = state.grid.cells.data();
-  line_runs::fillLines(cells, lines);
-  if constexpr (std::is_same_v<BeforeCell, NoCheck>) {
-    line_runs::sweepRuns(cells, lines, tables.runs(), kSweepRuns.line.data(), kSweepRuns.count,
-                         nullptr, nullptr);
-  } else if constexpr (!requires { beforeCell.due(); }) {
-    // Always due: every run cell by cell.
+  auto cellByCell = [&] {
     for (int i = 0; i < kSweepRuns.count; ++i) {
-      sweepRunCellByCell(state.grid, lines, tables.single(), i, beforeCell);
+      line_sweep_detail::sweepRunCellByCell(state.grid, tables.single(), i, beforeCell);
     }
+  };
+  auto byLines = [&] {
+    line_runs::LiveLines& lines = sweepLinesOfThisThread();
+    line_runs::fillLines(state.grid.cells.data(), lines);
+    line_runs::sweepRuns(state.grid.cells.data(), lines, tables.runs(), kSweepRuns.line.data(),
+                         kSweepRuns.count);
+  };
+  if constexpr (std::is_same_v<BeforeCell, NoCheck>) {
+    byLines();
+  } else if constexpr (!requires { beforeCell.due(); }) {
+    // Always due.
+    cellByCell();
+  } else if (beforeCell.due()) {
+    cellByCell();
   } else {
-    // The grid of the sweep's start, to put back a run inside which the check fell due.
+    // The grid of the sweep's start, to go back to where the check fell due in the sweep.
     const CellGrid before = state.grid;
-    for (int i = 0; i < kSweepRuns.count;) {
-      if (beforeCell.due()) {
-        sweepRunCellByCell(state.grid, lines, tables.single(), i, beforeCell);
-        ++i;
-        continue;
-      }
-      const line_runs::RunsDone done = line_runs::sweepRuns(
-          cells, lines, tables.runs(), kSweepRuns.line.data() + i, kSweepRuns.count - i,
-          line_sweep_detail::isDue<BeforeCell>, &beforeCell);
-      i += done.runs;
-      if (done.due) {
-        restoreRun(state.grid, before, kSweepRuns.ring[i - 1]);
-        sweepRunCellByCell(state.grid, lines, tables.single(), i - 1, beforeCell);
-      }
+    byLines();
+    if (beforeCell.due()) {
+      state.grid = before;
+      cellByCell();
     }
   }
 }

@@ -9,7 +9,8 @@ SweepTables::SweepTables(char geval, const StateTable& table)
   for (unsigned key = 0; key < SweepLookup::kKeyCount; ++key) {
     const std::int16_t dead = SweepLookup::value(single_.step(key, SweepLookup::stepBehind(false)));
     const std::int16_t live = SweepLookup::value(single_.step(key, SweepLookup::stepBehind(true)));
-    runs_.setFlip[key] = static_cast<std::uint8_t>((dead > 0 ? 1 : 0) | ((dead > 0) != (live > 0) ? 2 : 0));
+    runs_.setFlip[key] =
+        static_cast<std::uint8_t>((dead > 0 ? 1 : 0) | ((dead > 0) != (live > 0) ? 2 : 0));
     runs_.values[key] = static_cast<std::uint8_t>(dead);
     runs_.values[64 + key] = static_cast<std::uint8_t>(live);
   }

@@ -28,11 +28,18 @@ struct LiveLines {
   using Bytes = std::array<std::uint8_t, kLineSlack + kLineCount * kLineStride + kLineSlack>;
   alignas(64) Bytes rows{};
   alignas(64) Bytes columns{};
+  // The new values of the column runs' cells, by columns, and the same by rows: the column
+  // runs write their values here, and the grid takes them once the runs are done, eight by
+  // eight cells transposed at a time, where one store a cell would cost a third of a sweep.
+  alignas(64) Bytes columnValues{};
+  alignas(64) Bytes rowValues{};
   // The rows as bits (bit x of word x / 64), from which the columns are transposed.
   alignas(64) std::array<std::array<std::uint64_t, 4>, kLineCount> rowBits{};
 
   std::uint8_t* row(int y) { return rows.data() + kLineSlack + y * kLineStride; }
   std::uint8_t* column(int x) { return columns.data() + kLineSlack + x * kLineStride; }
+  std::uint8_t* columnValuesOf(int x) { return columnValues.data() + kLineSlack + x * kLineStride; }
+  std::uint8_t* rowValuesOf(int y) { return rowValues.data() + kLineSlack + y * kLineStride; }
 };
 
 // The rule's outcomes by key (kernels read them as bytes): setFlip[key] is 1 where the cell
@@ -62,18 +69,11 @@ bool supported();
 // Both sets of lines from the grid (kCells x kCells cells, rows adjacent).
 void fillLines(const std::int16_t* cells, LiveLines& lines);
 
-// What sweepRuns did: how many runs, and whether it stopped because the check fell due.
-struct RunsDone {
-  int runs;
-  bool due;
-};
-using DueCheck = bool (*)(const void* check);
-
-// Sweeps runs[0], runs[1], ... in turn: stores the new values of each run's cells and brings
-// the lines up to date. With a due check, asks it after each run and stops after the first run
-// after which it holds.
-RunsDone sweepRuns(std::int16_t* cells, LiveLines& lines, const RunTables& tables, const Run* runs,
-                   int count, DueCheck due, const void* check);
+// Sweeps runs[0], runs[1], ... in turn, as the whole sweep: stores the new values of every
+// run's cells. The lines are the sweep's own from fillLines on, and the grid is whole only
+// once all the runs are done: the column runs' cells are stored at the end.
+void sweepRuns(std::int16_t* cells, LiveLines& lines, const RunTables& tables, const Run* runs,
+               int count);
 
 // The liveness of 64 cells of a run in its order, where bit i of
 // `set` is cell i's with the cell before it dead and bit i of `flip` whether the cell before it

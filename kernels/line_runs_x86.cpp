@@ -6,7 +6,9 @@
 // GCC 12's AVX-512 intrinsics start several results from a deliberately undefined vector,
 // which its uninitialised-use warnings take for a fault of the caller.
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include <algorithm>
@@ -15,8 +17,7 @@
 
 #include "kernels/line_runs.h"
 
-#define RUITVLK_LINE_RUNS_TARGET \
-  [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi,gfni,pclmul")]]
+#define RUITVLK_LINE_RUNS_TARGET [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi,gfni,pclmul")]]
 
 namespace ruitvlk::line_runs {
 namespace {
@@ -43,21 +44,31 @@ constexpr auto kOddKeys = bytesOf<65>([](int i) { return (i & 1) != 0 ? 20 : 0; 
 constexpr std::array<std::uint8_t, 65> kNoOddKeys{};
 // Eight words of eight bytes each (a row each) to one word per byte column, rows last to first
 // (byte 8k + 7 - i from byte 8i + k), as the affine transpose takes them.
-alignas(64) constexpr auto kToBlocks =
-    bytesOf<64>([](int out) { return 8 * (7 - out % 8) + out / 8; });
+alignas(64) constexpr auto kToBlocks = bytesOf<64>([](int out) {
+  return 8 * (7 - out % 8) + out / 8;
+});
 // Sixteen words of four bytes (one byte of each of four columns) to four lines of sixteen
 // bytes (byte 16c + j from byte 4j + c).
-alignas(64) constexpr auto kToColumns =
-    bytesOf<64>([](int out) { return 4 * (out % 16) + out / 16; });
+alignas(64) constexpr auto kToColumns = bytesOf<64>([](int out) {
+  return 4 * (out % 16) + out / 16;
+});
 
 RUITVLK_LINE_RUNS_TARGET std::uint64_t prefixXorClmul(std::uint64_t bits) {
-  const __m128i product = _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(bits)),
-                                               _mm_set1_epi64x(-1), 0);
+  const __m128i product =
+      _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(bits)), _mm_set1_epi64x(-1), 0);
   return static_cast<std::uint64_t>(_mm_cvtsi128_si64(product));
 }
 
 RUITVLK_LINE_RUNS_TARGET __m512i bytesAt(const std::uint8_t* at) {
   return _mm512_loadu_si512(at);
+}
+
+// Cells i = 0..63 of a row from `cell` on take byte i of `values` where `mask` has bit i.
+RUITVLK_LINE_RUNS_TARGET void storeCells(std::int16_t* cell, __m512i values, std::uint64_t mask) {
+  _mm512_mask_storeu_epi16(cell, static_cast<__mmask32>(mask),
+                           _mm512_cvtepu8_epi16(_mm512_castsi512_si256(values)));
+  _mm512_mask_storeu_epi16(cell + 32, static_cast<__mmask32>(mask >> 32),
+                           _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(values, 1)));
 }
 
 // What every run reads of the tables, and the byte constants, loaded once a sweep.
@@ -131,15 +142,16 @@ RUITVLK_LINE_RUNS_TARGET [[gnu::always_inline]] inline void sweepRunAvx512(
     const __m512i diagonals =
         _mm512_add_epi8(_mm512_add_epi8(bytesAt(before + a - 1), bytesAt(before + a + 1)),
                         _mm512_add_epi8(bytesAt(after + a - 1), bytesAt(after + a + 1)));
-    const __m512i sides = _mm512_add_epi8(
-        _mm512_add_epi8(bytesAt(before + a), bytesAt(after + a)),
-        _mm512_add_epi8(bytesAt(own + a + kStep), bytesAt(oddKeys + (a & 1))));
+    const __m512i sides =
+        _mm512_add_epi8(_mm512_add_epi8(bytesAt(before + a), bytesAt(after + a)),
+                        _mm512_add_epi8(bytesAt(own + a + kStep), bytesAt(oddKeys + (a & 1))));
     // No byte's sum leaves it (the largest key is 39), so a word shift multiplies bytes by 4.
     __m512i key = _mm512_add_epi8(_mm512_slli_epi16(diagonals, 2), sides);
     if (done == 0) {
       for (int j = 0; j < 2; ++j) {
         const auto change = static_cast<char>(late[j].change);
-        key = _mm512_mask_add_epi8(key, byFour[j], key, _mm512_set1_epi8(static_cast<char>(4 * change)));
+        key = _mm512_mask_add_epi8(key, byFour[j], key,
+                                   _mm512_set1_epi8(static_cast<char>(4 * change)));
         key = _mm512_mask_add_epi8(key, byOne[j], key, _mm512_set1_epi8(change));
       }
     }
@@ -164,27 +176,9 @@ RUITVLK_LINE_RUNS_TARGET [[gnu::always_inline]] inline void sweepRunAvx512(
     }
     const std::uint64_t inRun = kStep > 0 ? lowBits(count) : ~lowBits(64 - count);
     if constexpr (kColumn) {
-      // One store a cell, four to a step at fixed distances.
-      alignas(64) std::uint8_t stored[64];
-      _mm512_store_si512(stored, values);
-      constexpr std::ptrdiff_t kStride = kStep * kCells;
-      std::int16_t* cell = cells + static_cast<std::ptrdiff_t>(start) * kCells + p;
-      int i = 0;
-      for (; i + 4 <= count; i += 4, cell += 4 * kStride) {
-        cell[0] = stored[i];
-        cell[kStride] = stored[i + 1];
-        cell[2 * kStride] = stored[i + 2];
-        cell[3 * kStride] = stored[i + 3];
-      }
-      for (; i < count; ++i, cell += kStride) {
-        *cell = stored[i];
-      }
+      _mm512_mask_storeu_epi8(lines.columnValuesOf(p) + a, inRun, byCoordinate);
     } else {
-      std::int16_t* cell = cells + static_cast<std::ptrdiff_t>(p) * kCells + a;
-      _mm512_mask_storeu_epi16(cell, static_cast<__mmask32>(inRun),
-                               _mm512_cvtepu8_epi16(_mm512_castsi512_si256(byCoordinate)));
-      _mm512_mask_storeu_epi16(cell + 32, static_cast<__mmask32>(inRun >> 32),
-                               _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(byCoordinate, 1)));
+      storeCells(cells + static_cast<std::ptrdiff_t>(p) * kCells + a, byCoordinate, inRun);
     }
     _mm512_mask_storeu_epi8(own + a, inRun, _mm512_min_epu8(byCoordinate, k.ones));
   }
@@ -207,9 +201,60 @@ RUITVLK_LINE_RUNS_TARGET [[gnu::always_inline]] inline void sweepRunAvx512(
           lateCell(last, lastTwo >> 1)};
 }
 
-RUITVLK_LINE_RUNS_TARGET RunsDone sweepRunsAvx512(std::int16_t* cells, LiveLines& lines,
-                                                  const RunTables& tables, const Run* runs,
-                                                  int count, DueCheck due, const void* check) {
+// The column runs' cells of block (bx, by), eight by eight cells from (8bx, 8by): which
+// blocks have any, and for each row the first and last x of its cells on either side.
+struct ColumnCells {
+  std::array<std::array<bool, kLineCount / 8>, kLineCount / 8> block{};
+  std::array<int, kCells> leftEnd{};     // cells x = 1 .. leftEnd
+  std::array<int, kCells> rightStart{};  // cells x = rightStart .. kCells - 2
+};
+
+constexpr ColumnCells kColumnCells = [] {
+  ColumnCells cells;
+  for (int y = 0; y < kCells; ++y) {
+    // Ring r's columns are x = r and x = kCells - 1 - r, for y from r + 1 to kCells - 2 - r.
+    const int ring = std::min(y - 1, kCells - 2 - y);
+    cells.leftEnd[y] = std::max(ring, 0);
+    cells.rightStart[y] = kCells - 1 - std::max(ring, 0);
+    for (int x = 1; x <= ring; ++x) {
+      cells.block[x / 8][y / 8] = true;
+      cells.block[(kCells - 1 - x) / 8][y / 8] = true;
+    }
+  }
+  return cells;
+}();
+
+// Byte 8j + i from byte 8i + j: an eight-by-eight block of bytes transposed.
+alignas(64) constexpr auto kTransposeBytes = bytesOf<64>([](int out) {
+  return 8 * (out % 8) + out / 8;
+});
+
+RUITVLK_LINE_RUNS_TARGET void storeColumnCells(std::int16_t* cells, LiveLines& lines) {
+  const __m512i transpose = _mm512_load_si512(kTransposeBytes.data());
+  const __m512i lineOffsets =
+      _mm512_setr_epi64(0, kLineStride, 2 * kLineStride, 3 * kLineStride, 4 * kLineStride,
+                        5 * kLineStride, 6 * kLineStride, 7 * kLineStride);
+  for (int bx = 0; bx < kLineCount / 8; ++bx) {
+    for (int by = 0; by < kLineCount / 8; ++by) {
+      if (!kColumnCells.block[bx][by]) {
+        continue;
+      }
+      const __m512i block =
+          _mm512_i64gather_epi64(lineOffsets, lines.columnValuesOf(8 * bx) + 8 * by, 1);
+      _mm512_i64scatter_epi64(lines.rowValuesOf(8 * by) + 8 * bx, lineOffsets,
+                              _mm512_permutexvar_epi8(transpose, block), 1);
+    }
+  }
+  for (int y = 1; y < kCells - 1; ++y) {
+    const std::uint64_t inRow = lowBits(kColumnCells.leftEnd[y]);
+    for (const int x : {1, kColumnCells.rightStart[y]}) {
+      storeCells(cells + y * kCells + x, _mm512_loadu_si512(lines.rowValuesOf(y) + x), inRow);
+    }
+  }
+}
+
+RUITVLK_LINE_RUNS_TARGET void sweepRunsAvx512(std::int16_t* cells, LiveLines& lines,
+                                              const RunTables& tables, const Run* runs, int count) {
   const Constants k{
       _mm512_set1_epi8(1),
       _mm512_set1_epi8(2),
@@ -220,12 +265,8 @@ RUITVLK_LINE_RUNS_TARGET RunsDone sweepRunsAvx512(std::int16_t* cells, LiveLines
       _mm512_load_si512(tables.values.data() + 64),
   };
   // Before the first run nothing is late: two cells that change nothing.
-  LateCells late{{{lines.rows.data(), 0, lines.rows[0], 0}, {lines.rows.data(), 0, lines.rows[0], 0}}};
-  auto storeLate = [&late] {
-    for (const LateCell& cell : late) {
-      cell.line[cell.at] = cell.live;
-    }
-  };
+  LateCells late{
+      {{lines.rows.data(), 0, lines.rows[0], 0}, {lines.rows.data(), 0, lines.rows[0], 0}}};
   for (int i = 0; i < count; ++i) {
     const Run& run = runs[i];
     if (run.column) {
@@ -239,13 +280,8 @@ RUITVLK_LINE_RUNS_TARGET RunsDone sweepRunsAvx512(std::int16_t* cells, LiveLines
     } else {
       sweepRunAvx512<false, -1>(cells, lines, k, run, late);
     }
-    if (due != nullptr && due(check)) {
-      storeLate();
-      return {i + 1, true};
-    }
   }
-  storeLate();
-  return {count, false};
+  storeColumnCells(cells, lines);
 }
 
 RUITVLK_LINE_RUNS_TARGET std::uint64_t liveOf(const std::int16_t* cells, __mmask32 within) {
@@ -303,11 +339,10 @@ RUITVLK_LINE_RUNS_TARGET void fillLinesAvx512(const std::int16_t* cells, LiveLin
 }  // namespace
 
 bool supported() {
-  static const bool kHas = __builtin_cpu_supports("avx512f") &&
-                           __builtin_cpu_supports("avx512bw") &&
-                           __builtin_cpu_supports("avx512vl") &&
-                           __builtin_cpu_supports("avx512vbmi") &&
-                           __builtin_cpu_supports("gfni") && __builtin_cpu_supports("pclmul");
+  static const bool kHas =
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+      __builtin_cpu_supports("gfni") && __builtin_cpu_supports("pclmul");
   return kHas;
 }
 
@@ -315,9 +350,9 @@ void fillLines(const std::int16_t* cells, LiveLines& lines) {
   fillLinesAvx512(cells, lines);
 }
 
-RunsDone sweepRuns(std::int16_t* cells, LiveLines& lines, const RunTables& tables, const Run* runs,
-                   int count, DueCheck due, const void* check) {
-  return sweepRunsAvx512(cells, lines, tables, runs, count, due, check);
+void sweepRuns(std::int16_t* cells, LiveLines& lines, const RunTables& tables, const Run* runs,
+               int count) {
+  sweepRunsAvx512(cells, lines, tables, runs, count);
 }
 
 }  // namespace ruitvlk::line_runs

@@ -79,7 +79,28 @@ void referenceSweepUpTo(Automaton& reference, int place) {
   }
 }
 
-TEST(SweepAgainstReference, SameGridsForEveryCaseManyTablesAndRandomGrids) {
+// Both forms of the sweep: the one the program takes (by lines where this processor has the
+// run kernel) and the one cell by cell that every other processor takes.
+struct SweepTaken {
+  template <class... Check>
+  static void sweep(Automaton& state, Check... check) {
+    sweepGrid(state, check...);
+  }
+};
+struct SweepCellByCell {
+  static void sweep(Automaton& state) { sweepGridCellByCell(state, NoCheck{}); }
+  template <class Check>
+  static void sweep(Automaton& state, Check check) {
+    sweepGridCellByCell(state, check);
+  }
+};
+
+template <class Form>
+class SweepAgainstReference : public ::testing::Test {};
+using SweepForms = ::testing::Types<SweepTaken, SweepCellByCell>;
+TYPED_TEST_SUITE(SweepAgainstReference, SweepForms);
+
+TYPED_TEST(SweepAgainstReference, SameGridsForEveryCaseManyTablesAndRandomGrids) {
   std::mt19937 random(20240611);
   const std::vector<StateTable> tables = tableSettings(random);
   for (char geval : kGevals) {
@@ -91,7 +112,7 @@ TEST(SweepAgainstReference, SameGridsForEveryCaseManyTablesAndRandomGrids) {
         fast.grid = randomGrid(random);
         Automaton reference = fast;
         for (int sweep = 1; sweep <= 3; ++sweep) {
-          sweepGrid(fast);
+          TypeParam::sweep(fast);
           reference::referenceSweep(reference);
           ASSERT_TRUE(sameGrids(fast.grid, reference.grid))
               << "geval " << geval << ", sweep " << sweep << ", entries On "
@@ -102,7 +123,7 @@ TEST(SweepAgainstReference, SameGridsForEveryCaseManyTablesAndRandomGrids) {
   }
 }
 
-TEST(SweepAgainstReference, AStoppedSweepHasUpdatedTheSameCells) {
+TYPED_TEST(SweepAgainstReference, AStoppedSweepHasUpdatedTheSameCells) {
   struct Stop {};
   std::mt19937 random(7);
   Automaton seeded;
@@ -113,12 +134,12 @@ TEST(SweepAgainstReference, AStoppedSweepHasUpdatedTheSameCells) {
   // column run, the middle of the sweep, the last cell.
   for (const int stopAt : {0, 1, 3, 4, 5, 12, 2000, 5000, kInnerCellCount - 1}) {
     Automaton fast = seeded;
-    EXPECT_THROW(sweepGrid(fast,
-                           [stopAt](int place) {
-                             if (place == stopAt) {
-                               throw Stop{};
-                             }
-                           }),
+    EXPECT_THROW(TypeParam::sweep(fast,
+                                  [stopAt](int place) {
+                                    if (place == stopAt) {
+                                      throw Stop{};
+                                    }
+                                  }),
                  Stop);
     Automaton reference = seeded;
     int cells = 0;
@@ -155,14 +176,15 @@ struct RequestAfterCell {
   }
 };
 
-TEST(SweepAgainstReference, ACheckWithDueIsCalledAtEachPlaceWhileDueAndTheSweepGoesOnOrStops) {
+TYPED_TEST(SweepAgainstReference,
+           ACheckWithDueIsCalledAtEachPlaceWhileDueAndTheSweepGoesOnOrStops) {
   std::mt19937 random(11);
   Automaton seeded;
   seeded.geval = 'e';
   seeded.table = tableOf(0x0E6);
   seeded.grid = randomGrid(random);
   Automaton swept = seeded;
-  sweepGrid(swept);
+  TypeParam::sweep(swept);
   // Requests in the first ring, in row and column runs of middle rings, near the end.
   for (int after : {1, 5, 13, 2000, 2050, 5000, kInnerCellCount - 60}) {
     // The first cell from there on that the sweep changes, so that due() sees when it is done.
@@ -175,8 +197,8 @@ TEST(SweepAgainstReference, ACheckWithDueIsCalledAtEachPlaceWhileDueAndTheSweepG
     const int callsDue = 150;
     std::vector<int> places;
     Automaton fast = seeded;
-    sweepGrid(fast,
-              RequestAfterCell{&fast.grid, cell, swept.grid.cells[cell], callsDue, false, &places});
+    TypeParam::sweep(
+        fast, RequestAfterCell{&fast.grid, cell, swept.grid.cells[cell], callsDue, false, &places});
     std::vector<int> expected;
     for (int place = after + 1; place < std::min(after + 1 + callsDue, kInnerCellCount); ++place) {
       expected.push_back(place);
@@ -186,7 +208,7 @@ TEST(SweepAgainstReference, ACheckWithDueIsCalledAtEachPlaceWhileDueAndTheSweepG
 
     places.clear();
     fast = seeded;
-    EXPECT_ANY_THROW(sweepGrid(
+    EXPECT_ANY_THROW(TypeParam::sweep(
         fast, RequestAfterCell{&fast.grid, cell, swept.grid.cells[cell], callsDue, true, &places}));
     Automaton reference = seeded;
     referenceSweepUpTo(reference, after + 1);
@@ -204,7 +226,7 @@ struct DueOnceWritten {
   static constexpr std::int16_t kUnwritten = 1000;
 };
 
-TEST(SweepAgainstReference, ARequestAfterAnyCellIsTakenBeforeTheNextWithTheReferencesGrid) {
+TYPED_TEST(SweepAgainstReference, ARequestAfterAnyCellIsTakenBeforeTheNextWithTheReferencesGrid) {
   std::mt19937 random(13);
   for (const char geval : {'a', 'i'}) {
     Automaton seeded;
@@ -218,7 +240,7 @@ TEST(SweepAgainstReference, ARequestAfterAnyCellIsTakenBeforeTheNextWithTheRefer
       Automaton reference = fast;
       int stoppedAt = -1;
       try {
-        sweepGrid(fast, DueOnceWritten{&fast.grid, cell});
+        TypeParam::sweep(fast, DueOnceWritten{&fast.grid, cell});
       } catch (int place) {
         stoppedAt = place;
       }
