@@ -28,18 +28,17 @@ struct LiveLines {
   using Bytes = std::array<std::uint8_t, kLineSlack + kLineCount * kLineStride + kLineSlack>;
   alignas(64) Bytes rows{};
   alignas(64) Bytes columns{};
-  // The new values of the column runs' cells, by columns, and the same by rows: the column
-  // runs write their values here, and the grid takes them once the runs are done, eight by
-  // eight cells transposed at a time, where one store a cell would cost a third of a sweep.
+  // The new values of the column runs' cells, by columns: the column runs write them here, and
+  // the grid takes them once the runs are done, eight by eight cells transposed at a time,
+  // where one store a cell would cost a third of a sweep.
   alignas(64) Bytes columnValues{};
-  alignas(64) Bytes rowValues{};
-  // The rows as bits (bit x of word x / 64), from which the columns are transposed.
-  alignas(64) std::array<std::array<std::uint64_t, 4>, kLineCount> rowBits{};
+  // The rows as bits, cells 0..63 in rowBits[0][y] and the rest in rowBits[1][y], from which
+  // the columns are transposed.
+  alignas(64) std::array<std::array<std::uint64_t, kLineCount>, 2> rowBits{};
 
   std::uint8_t* row(int y) { return rows.data() + kLineSlack + y * kLineStride; }
   std::uint8_t* column(int x) { return columns.data() + kLineSlack + x * kLineStride; }
   std::uint8_t* columnValuesOf(int x) { return columnValues.data() + kLineSlack + x * kLineStride; }
-  std::uint8_t* rowValuesOf(int y) { return rowValues.data() + kLineSlack + y * kLineStride; }
 };
 
 // The rule's outcomes by key (kernels read them as bytes): setFlip[key] is 1 where the cell

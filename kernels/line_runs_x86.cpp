@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "kernels/line_runs.h"
 
@@ -201,12 +202,12 @@ RUITVLK_LINE_RUNS_TARGET [[gnu::always_inline]] inline void sweepRunAvx512(
           lateCell(last, lastTwo >> 1)};
 }
 
-// The column runs' cells of block (bx, by), eight by eight cells from (8bx, 8by): which
-// blocks have any, and for each row the first and last x of its cells on either side.
+// Where the column runs' cells are, by blocks of eight by eight cells from (8bx, 8by): which
+// blocks have any, and for each row y and block column bx which of its eight cells (bit i for
+// x = 8bx + i).
 struct ColumnCells {
   std::array<std::array<bool, kLineCount / 8>, kLineCount / 8> block{};
-  std::array<int, kCells> leftEnd{};     // cells x = 1 .. leftEnd
-  std::array<int, kCells> rightStart{};  // cells x = rightStart .. kCells - 2
+  std::array<std::array<std::uint8_t, kLineCount / 8>, kCells> inRow{};
 };
 
 constexpr ColumnCells kColumnCells = [] {
@@ -214,11 +215,11 @@ constexpr ColumnCells kColumnCells = [] {
   for (int y = 0; y < kCells; ++y) {
     // Ring r's columns are x = r and x = kCells - 1 - r, for y from r + 1 to kCells - 2 - r.
     const int ring = std::min(y - 1, kCells - 2 - y);
-    cells.leftEnd[y] = std::max(ring, 0);
-    cells.rightStart[y] = kCells - 1 - std::max(ring, 0);
-    for (int x = 1; x <= ring; ++x) {
-      cells.block[x / 8][y / 8] = true;
-      cells.block[(kCells - 1 - x) / 8][y / 8] = true;
+    for (int r = 1; r <= ring; ++r) {
+      for (const int x : {r, kCells - 1 - r}) {
+        cells.block[x / 8][y / 8] = true;
+        cells.inRow[y][x / 8] = static_cast<std::uint8_t>(cells.inRow[y][x / 8] | (1 << (x % 8)));
+      }
     }
   }
   return cells;
@@ -229,26 +230,35 @@ alignas(64) constexpr auto kTransposeBytes = bytesOf<64>([](int out) {
   return 8 * (out % 8) + out / 8;
 });
 
+// Each block with column cells: eight columns' values gathered, transposed into eight rows,
+// widened to cells and stored where the column cells are.
 RUITVLK_LINE_RUNS_TARGET void storeColumnCells(std::int16_t* cells, LiveLines& lines) {
   const __m512i transpose = _mm512_load_si512(kTransposeBytes.data());
-  const __m512i lineOffsets =
-      _mm512_setr_epi64(0, kLineStride, 2 * kLineStride, 3 * kLineStride, 4 * kLineStride,
-                        5 * kLineStride, 6 * kLineStride, 7 * kLineStride);
   for (int bx = 0; bx < kLineCount / 8; ++bx) {
     for (int by = 0; by < kLineCount / 8; ++by) {
       if (!kColumnCells.block[bx][by]) {
         continue;
       }
-      const __m512i block =
-          _mm512_i64gather_epi64(lineOffsets, lines.columnValuesOf(8 * bx) + 8 * by, 1);
-      _mm512_i64scatter_epi64(lines.rowValuesOf(8 * by) + 8 * bx, lineOffsets,
-                              _mm512_permutexvar_epi8(transpose, block), 1);
-    }
-  }
-  for (int y = 1; y < kCells - 1; ++y) {
-    const std::uint64_t inRow = lowBits(kColumnCells.leftEnd[y]);
-    for (const int x : {1, kColumnCells.rightStart[y]}) {
-      storeCells(cells + y * kCells + x, _mm512_loadu_si512(lines.rowValuesOf(y) + x), inRow);
+      // Eight loads rather than a gather, which costs several times as much here.
+      auto word = [&lines, bx, by](int i) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, lines.columnValuesOf(8 * bx + i) + 8 * by, sizeof bytes);
+        return static_cast<long long>(bytes);
+      };
+      const __m512i rows = _mm512_permutexvar_epi8(
+          transpose,
+          _mm512_set_epi64(word(7), word(6), word(5), word(4), word(3), word(2), word(1), word(0)));
+      const __m512i upper = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(rows));
+      const __m512i lower = _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(rows, 1));
+      for (int j = 0; j < 8 && 8 * by + j < kCells; ++j) {
+        const int y = 8 * by + j;
+        const __m512i half = j < 4 ? upper : lower;
+        const __m128i row = j % 4 == 0   ? _mm512_castsi512_si128(half)
+                            : j % 4 == 1 ? _mm512_extracti32x4_epi32(half, 1)
+                            : j % 4 == 2 ? _mm512_extracti32x4_epi32(half, 2)
+                                         : _mm512_extracti32x4_epi32(half, 3);
+        _mm_mask_storeu_epi16(cells + y * kCells + 8 * bx, kColumnCells.inRow[y][bx], row);
+      }
     }
   }
 }
@@ -301,8 +311,8 @@ RUITVLK_LINE_RUNS_TARGET void fillLinesAvx512(const std::int16_t* cells, LiveLin
     const std::int16_t* row = cells + y * kCells;
     const std::uint64_t low = liveOf(row, kAll) | (liveOf(row + 32, kAll) << 32);
     const std::uint64_t high = liveOf(row + 64, kAll) | (liveOf(row + 96, kRowEnd) << 32);
-    lines.rowBits[y][0] = low;
-    lines.rowBits[y][1] = high;
+    lines.rowBits[0][y] = low;
+    lines.rowBits[1][y] = high;
     _mm512_storeu_si512(lines.row(y), _mm512_maskz_mov_epi8(low, ones));
     _mm512_storeu_si512(lines.row(y) + 64, _mm512_maskz_mov_epi8(high, ones));
   }
@@ -310,11 +320,9 @@ RUITVLK_LINE_RUNS_TARGET void fillLinesAvx512(const std::int16_t* cells, LiveLin
   alignas(64) std::uint8_t blocks[16][128] = {};
   const __m512i blockIndex = _mm512_load_si512(kToBlocks.data());
   const __m512i transposeBits = _mm512_set1_epi64(static_cast<long long>(0x8040201008040201ull));
-  const __m512i rowOffsets = _mm512_setr_epi64(0, 32, 64, 96, 128, 160, 192, 224);
   for (int group = 0; group < kLineCount / 8; ++group) {
-    const auto* words = reinterpret_cast<const long long*>(lines.rowBits[8 * group].data());
     for (int half = 0; half < 2; ++half) {
-      const __m512i bits = _mm512_i64gather_epi64(rowOffsets, words + half, 1);
+      const __m512i bits = _mm512_load_si512(lines.rowBits[half].data() + 8 * group);
       const __m512i block = _mm512_permutexvar_epi8(blockIndex, bits);
       _mm512_store_si512(blocks[group] + 64 * half,
                          _mm512_gf2p8affine_epi64_epi8(transposeBits, block, 0));
