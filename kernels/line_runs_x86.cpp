@@ -17,32 +17,16 @@
 #include <cstring>
 
 #include "kernels/line_runs.h"
+#include "kernels/line_runs_common.h"
 
-#define RUITVLK_LINE_RUNS_TARGET [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi,gfni,pclmul")]]
+#define RUITVLK_LINE_RUNS_TARGET \
+  __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,gfni,pclmul")))
 
 namespace ruitvlk::line_runs {
 namespace {
 
-std::uint64_t lowBits(int count) {
-  return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
-}
-
-// Byte permutes' indexes and other byte rows, made once at compile time.
-template <int kSize, class Byte>
-constexpr std::array<std::uint8_t, kSize> bytesOf(Byte byte) {
-  std::array<std::uint8_t, kSize> bytes{};
-  for (int i = 0; i < kSize; ++i) {
-    bytes[i] = static_cast<std::uint8_t>(byte(i));
-  }
-  return bytes;
-}
-
 // Byte i from byte 63 - i.
 alignas(64) constexpr auto kReversed = bytesOf<64>([](int i) { return 63 - i; });
-// The odd key where the coordinate is odd, from kOddKeys + (a & 1) for a chunk from a, on the
-// lines where x * y can be odd; nothing on the others.
-constexpr auto kOddKeys = bytesOf<65>([](int i) { return (i & 1) != 0 ? 20 : 0; });
-constexpr std::array<std::uint8_t, 65> kNoOddKeys{};
 // Eight words of eight bytes each (a row each) to one word per byte column, rows last to first
 // (byte 8k + 7 - i from byte 8i + k), as the affine transpose takes them.
 alignas(64) constexpr auto kToBlocks = bytesOf<64>([](int out) {
@@ -84,56 +68,20 @@ struct Constants {
 };
 
 // One run along a row (kColumn false) or a column, counting up (kStep 1) or down.
-// A cell of a line across a run that the run has not stored yet: the run after it reads its
-// lines 64 bytes at a time, and a load that takes in a byte stored just before waits until
-// that store is done (about a fifth of the sweep's time). So the last two cells of each run,
-// where the next one starts, wait until after the next run's loads, and that run takes their
-// liveness from here instead.
-struct LateCell {
-  std::uint8_t* line;
-  int at;
-  std::uint8_t live;
-  int change;  // from what the line holds there, which is read as the cell is made late
-};
-using LateCells = std::array<LateCell, 2>;
-
-// Bit i, or nothing where i is outside 0..63.
-inline std::uint64_t bitAt(int i) {
-  const auto at = static_cast<unsigned>(i);
-  return std::uint64_t{at < 64} << (at & 63);
-}
-
 template <bool kColumn, int kStep>
-RUITVLK_LINE_RUNS_TARGET [[gnu::always_inline]] inline void sweepRunAvx512(
+[[gnu::always_inline]] RUITVLK_LINE_RUNS_TARGET inline void sweepRunAvx512(
     std::int16_t* cells, LiveLines& lines, const Constants& k, const Run& run, LateCells& late) {
-  const int p = run.across;
-  auto lineOf = [&lines](int at) { return kColumn ? lines.column(at) : lines.row(at); };
-  auto crossOf = [&lines](int at) { return kColumn ? lines.row(at) : lines.column(at); };
-  std::uint8_t* own = lineOf(p);
-  const std::uint8_t* before = lineOf(p - 1);
-  const std::uint8_t* after = lineOf(p + 1);
-  const std::uint8_t* oddKeys = (p & 1) != 0 ? kOddKeys.data() : kNoOddKeys.data();
+  const RunLines<kColumn> at{lines, run.across};
+  std::uint8_t* own = at.own();
+  const std::uint8_t* before = at.before();
+  const std::uint8_t* after = at.after();
+  const std::uint8_t* oddKeys = at.oddKeys();
 
   // The late cells are at the corner where this run starts, so they reach only its first
-  // chunk: as a change of the keys there, worked out without a branch.
+  // chunk.
   const int firstA = kStep > 0 ? run.first : run.first - 63;
-  std::uint64_t behind = own[run.first - kStep];
-  std::array<std::uint64_t, 2> byFour{};
-  std::array<std::uint64_t, 2> byOne{};
-  for (int j = 0; j < 2; ++j) {
-    const LateCell& cell = late[j];
-    const std::uint64_t side = 0 - std::uint64_t{cell.line == before || cell.line == after};
-    const std::uint64_t ownLine = 0 - std::uint64_t{cell.line == own};
-    byFour[j] = side & (bitAt(cell.at - 1 - firstA) | bitAt(cell.at + 1 - firstA));
-    byOne[j] = (side & bitAt(cell.at - firstA)) | (ownLine & bitAt(cell.at - kStep - firstA));
-    behind = cell.line == own && cell.at == run.first - kStep ? cell.live : behind;
-  }
-  // The liveness of the run's first two cells and its last two (the last in bit 1), in run
-  // order, for the lines
-  // across it: taken from the chunks rather than read back from the run's own line, which a
-  // load would have to wait for (the stores to it are masked).
-  std::uint64_t firstTwo = 0;
-  std::uint64_t lastTwo = 0;
+  const LateKeys lateKeys = lateKeysOf<kColumn, kStep>(late, at, run, firstA);
+  RunChain chain{lateKeys.behind};
   for (int done = 0; done < run.length; done += 64) {
     const int count = std::min(64, run.length - done);
     const int start = run.first + kStep * done;
@@ -151,9 +99,9 @@ RUITVLK_LINE_RUNS_TARGET [[gnu::always_inline]] inline void sweepRunAvx512(
     if (done == 0) {
       for (int j = 0; j < 2; ++j) {
         const auto change = static_cast<char>(late[j].change);
-        key = _mm512_mask_add_epi8(key, byFour[j], key,
+        key = _mm512_mask_add_epi8(key, lateKeys.byFour[j], key,
                                    _mm512_set1_epi8(static_cast<char>(4 * change)));
-        key = _mm512_mask_add_epi8(key, byOne[j], key, _mm512_set1_epi8(change));
+        key = _mm512_mask_add_epi8(key, lateKeys.byOne[j], key, _mm512_set1_epi8(change));
       }
     }
     if constexpr (kStep < 0) {
@@ -162,14 +110,11 @@ RUITVLK_LINE_RUNS_TARGET [[gnu::always_inline]] inline void sweepRunAvx512(
     const __m512i outcome = _mm512_permutexvar_epi8(key, k.setFlip);
     const std::uint64_t set = _mm512_test_epi8_mask(outcome, k.ones);
     const std::uint64_t flip = _mm512_test_epi8_mask(outcome, k.twos);
+    const std::uint64_t behind = chain.behind;
     const std::uint64_t live = chainLiveness(prefixXorClmul(set), flip, behind);
     const __m512i index = _mm512_mask_add_epi8(key, (live << 1) | behind, key, k.behindLive);
     const __m512i values = _mm512_permutex2var_epi8(k.valuesDead, index, k.valuesLive);
-    if (done == 0) {
-      firstTwo = live;
-    }
-    lastTwo = count > 1 ? (live >> (count - 2)) & 3 : behind | ((live & 1) << 1);
-    behind = (live >> (count - 1)) & 1;
+    chain.take(live, count, done == 0);
 
     __m512i byCoordinate = values;
     if constexpr (kStep < 0) {
@@ -177,53 +122,14 @@ RUITVLK_LINE_RUNS_TARGET [[gnu::always_inline]] inline void sweepRunAvx512(
     }
     const std::uint64_t inRun = kStep > 0 ? lowBits(count) : ~lowBits(64 - count);
     if constexpr (kColumn) {
-      _mm512_mask_storeu_epi8(lines.columnValuesOf(p) + a, inRun, byCoordinate);
+      _mm512_mask_storeu_epi8(lines.columnValuesOf(run.across) + a, inRun, byCoordinate);
     } else {
-      storeCells(cells + static_cast<std::ptrdiff_t>(p) * kCells + a, byCoordinate, inRun);
+      storeCells(cells + static_cast<std::ptrdiff_t>(run.across) * kCells + a, byCoordinate, inRun);
     }
     _mm512_mask_storeu_epi8(own + a, inRun, _mm512_min_epu8(byCoordinate, k.ones));
   }
-
-  // The lines across the run read it only at its ends: where the runs of the same ring and
-  // the next one meet it.
-  for (const LateCell& cell : late) {
-    cell.line[cell.at] = cell.live;
-  }
-  const int last = run.first + kStep * (run.length - 1);
-  const int second = run.length > 1 ? run.first + kStep : run.first;
-  const int secondLast = run.length > 1 ? last - kStep : last;
-  crossOf(run.first)[p] = firstTwo & 1;
-  crossOf(second)[p] = run.length > 1 ? (firstTwo >> 1) & 1 : firstTwo & 1;
-  auto lateCell = [&](int t, std::uint64_t live) {
-    std::uint8_t* line = crossOf(t);
-    return LateCell{line, p, static_cast<std::uint8_t>(live), static_cast<int>(live) - line[p]};
-  };
-  late = {lateCell(secondLast, run.length > 1 ? lastTwo & 1 : lastTwo >> 1),
-          lateCell(last, lastTwo >> 1)};
+  finishRun<kColumn, kStep>(at, run, chain, late);
 }
-
-// Where the column runs' cells are, by blocks of eight by eight cells from (8bx, 8by): which
-// blocks have any, and for each row y and block column bx which of its eight cells (bit i for
-// x = 8bx + i).
-struct ColumnCells {
-  std::array<std::array<bool, kLineCount / 8>, kLineCount / 8> block{};
-  std::array<std::array<std::uint8_t, kLineCount / 8>, kCells> inRow{};
-};
-
-constexpr ColumnCells kColumnCells = [] {
-  ColumnCells cells;
-  for (int y = 0; y < kCells; ++y) {
-    // Ring r's columns are x = r and x = kCells - 1 - r, for y from r + 1 to kCells - 2 - r.
-    const int ring = std::min(y - 1, kCells - 2 - y);
-    for (int r = 1; r <= ring; ++r) {
-      for (const int x : {r, kCells - 1 - r}) {
-        cells.block[x / 8][y / 8] = true;
-        cells.inRow[y][x / 8] = static_cast<std::uint8_t>(cells.inRow[y][x / 8] | (1 << (x % 8)));
-      }
-    }
-  }
-  return cells;
-}();
 
 // Byte 8j + i from byte 8i + j: an eight-by-eight block of bytes transposed.
 alignas(64) constexpr auto kTransposeBytes = bytesOf<64>([](int out) {
@@ -274,23 +180,10 @@ RUITVLK_LINE_RUNS_TARGET void sweepRunsAvx512(std::int16_t* cells, LiveLines& li
       _mm512_load_si512(tables.values.data()),
       _mm512_load_si512(tables.values.data() + 64),
   };
-  // Before the first run nothing is late: two cells that change nothing.
-  LateCells late{
-      {{lines.rows.data(), 0, lines.rows[0], 0}, {lines.rows.data(), 0, lines.rows[0], 0}}};
-  for (int i = 0; i < count; ++i) {
-    const Run& run = runs[i];
-    if (run.column) {
-      if (run.step > 0) {
-        sweepRunAvx512<true, 1>(cells, lines, k, run, late);
-      } else {
-        sweepRunAvx512<true, -1>(cells, lines, k, run, late);
-      }
-    } else if (run.step > 0) {
-      sweepRunAvx512<false, 1>(cells, lines, k, run, late);
-    } else {
-      sweepRunAvx512<false, -1>(cells, lines, k, run, late);
-    }
-  }
+  LateCells late = noLateCells(lines);
+  sweepEachRun(runs, count, [&]<bool kColumn, int kStep>(const Run& run) RUITVLK_LINE_RUNS_TARGET {
+    sweepRunAvx512<kColumn, kStep>(cells, lines, k, run, late);
+  });
   storeColumnCells(cells, lines);
 }
 

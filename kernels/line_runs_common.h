@@ -1,0 +1,185 @@
+// What the vector forms of the run kernel (kernels/line_runs.h) share whatever their
+// instructions: the late cells between one run and the next, the chain's state along a run,
+// where the column runs' cells are, and the byte rows the kernels load as constants.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "kernels/line_runs.h"
+
+namespace ruitvlk::line_runs {
+
+inline std::uint64_t lowBits(int count) {
+  return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+}
+
+// Bit i, or nothing where i is outside 0..63.
+inline std::uint64_t bitAt(int i) {
+  const auto at = static_cast<unsigned>(i);
+  return std::uint64_t{at < 64} << (at & 63);
+}
+
+// Byte rows (permutes' indexes and the like), made once at compile time.
+template <int kSize, class Byte>
+constexpr std::array<std::uint8_t, kSize> bytesOf(Byte byte) {
+  std::array<std::uint8_t, kSize> bytes{};
+  for (int i = 0; i < kSize; ++i) {
+    bytes[i] = static_cast<std::uint8_t>(byte(i));
+  }
+  return bytes;
+}
+
+// The odd key where the coordinate is odd, from kOddKeys + (a & 1) for a chunk from a, on the
+// lines where x * y can be odd; nothing on the others.
+inline constexpr auto kOddKeys = bytesOf<65>([](int i) { return (i & 1) != 0 ? 20 : 0; });
+inline constexpr std::array<std::uint8_t, 65> kNoOddKeys{};
+
+// A cell of a line across a run that the run has not stored yet: the run after it reads its
+// lines 64 bytes at a time, and a load that takes in a byte stored just before waits until
+// that store is done (about a fifth of the sweep's time). So the last two cells of each run,
+// where the next one starts, wait until after the next run's loads, and that run takes their
+// liveness from here instead.
+struct LateCell {
+  std::uint8_t* line;
+  int at;
+  std::uint8_t live;
+  int change;  // from what the line holds there, which is read as the cell is made late
+};
+using LateCells = std::array<LateCell, 2>;
+
+// Before the first run nothing is late: two cells that change nothing.
+inline LateCells noLateCells(LiveLines& lines) {
+  return {{{lines.rows.data(), 0, lines.rows[0], 0}, {lines.rows.data(), 0, lines.rows[0], 0}}};
+}
+
+// A run's three lines (its own and the two beside it) and the lines across it.
+template <bool kColumn>
+struct RunLines {
+  LiveLines& lines;
+  int across;
+
+  std::uint8_t* lineOf(int at) const { return kColumn ? lines.column(at) : lines.row(at); }
+  std::uint8_t* crossOf(int at) const { return kColumn ? lines.row(at) : lines.column(at); }
+  std::uint8_t* own() const { return lineOf(across); }
+  const std::uint8_t* before() const { return lineOf(across - 1); }
+  const std::uint8_t* after() const { return lineOf(across + 1); }
+  const std::uint8_t* oddKeys() const {
+    return (across & 1) != 0 ? kOddKeys.data() : kNoOddKeys.data();
+  }
+};
+
+// How the late cells change the keys of a run's first chunk (byte i of it is the cell at
+// coordinate firstA + i): late cell j adds 4 * change to the keys of the bytes in byFour[j]
+// (it is their diagonal neighbour) and change to those in byOne[j]. Worked out without a
+// branch. Also the liveness of the cell behind the run, which may be a late one.
+struct LateKeys {
+  std::array<std::uint64_t, 2> byFour{};
+  std::array<std::uint64_t, 2> byOne{};
+  std::uint64_t behind = 0;
+};
+
+template <bool kColumn, int kStep>
+LateKeys lateKeysOf(const LateCells& late, const RunLines<kColumn>& at, const Run& run,
+                    int firstA) {
+  LateKeys keys;
+  const std::uint8_t* own = at.own();
+  keys.behind = own[run.first - kStep];
+  for (int j = 0; j < 2; ++j) {
+    const LateCell& cell = late[j];
+    const std::uint64_t side =
+        0 - std::uint64_t{cell.line == at.before() || cell.line == at.after()};
+    const std::uint64_t ownLine = 0 - std::uint64_t{cell.line == own};
+    keys.byFour[j] = side & (bitAt(cell.at - 1 - firstA) | bitAt(cell.at + 1 - firstA));
+    keys.byOne[j] = (side & bitAt(cell.at - firstA)) | (ownLine & bitAt(cell.at - kStep - firstA));
+    keys.behind = cell.line == own && cell.at == run.first - kStep ? cell.live : keys.behind;
+  }
+  return keys;
+}
+
+// The chain along a run, chunk by chunk: the liveness of the cell behind the next chunk, and
+// of the run's first two cells and its last two (the last in bit 1), in run order, for the
+// lines across it: taken from the chunks rather than read back from the run's own line, which
+// a load would have to wait for.
+struct RunChain {
+  std::uint64_t behind;
+  std::uint64_t firstTwo = 0;
+  std::uint64_t lastTwo = 0;
+
+  // The liveness of the chunk's `count` cells, in run order from bit 0.
+  void take(std::uint64_t live, int count, bool firstChunk) {
+    if (firstChunk) {
+      firstTwo = live;
+    }
+    lastTwo = count > 1 ? (live >> (count - 2)) & 3 : behind | ((live & 1) << 1);
+    behind = (live >> (count - 1)) & 1;
+  }
+};
+
+// The lines across the run read it only at its ends: where the runs of the same ring and the
+// next one meet it. The late cells of the run before are stored now, after this run's loads,
+// and this run's last two cells become late.
+template <bool kColumn, int kStep>
+void finishRun(const RunLines<kColumn>& at, const Run& run, const RunChain& chain,
+               LateCells& late) {
+  for (const LateCell& cell : late) {
+    cell.line[cell.at] = cell.live;
+  }
+  const int p = at.across;
+  const int last = run.first + kStep * (run.length - 1);
+  const int second = run.length > 1 ? run.first + kStep : run.first;
+  const int secondLast = run.length > 1 ? last - kStep : last;
+  at.crossOf(run.first)[p] = chain.firstTwo & 1;
+  at.crossOf(second)[p] = run.length > 1 ? (chain.firstTwo >> 1) & 1 : chain.firstTwo & 1;
+  auto lateCell = [&](int t, std::uint64_t live) {
+    std::uint8_t* line = at.crossOf(t);
+    return LateCell{line, p, static_cast<std::uint8_t>(live), static_cast<int>(live) - line[p]};
+  };
+  late = {lateCell(secondLast, run.length > 1 ? chain.lastTwo & 1 : chain.lastTwo >> 1),
+          lateCell(last, chain.lastTwo >> 1)};
+}
+
+// Sweeps each run by sweepRun.template operator()<kColumn, kStep>(run), its kind a template.
+template <class SweepRun>
+[[gnu::always_inline]] inline void sweepEachRun(const Run* runs, int count, SweepRun&& sweepRun) {
+  for (int i = 0; i < count; ++i) {
+    const Run& run = runs[i];
+    if (run.column) {
+      if (run.step > 0) {
+        sweepRun.template operator()<true, 1>(run);
+      } else {
+        sweepRun.template operator()<true, -1>(run);
+      }
+    } else if (run.step > 0) {
+      sweepRun.template operator()<false, 1>(run);
+    } else {
+      sweepRun.template operator()<false, -1>(run);
+    }
+  }
+}
+
+// Where the column runs' cells are, by blocks of eight by eight cells from (8bx, 8by): which
+// blocks have any, and for each row y and block column bx which of its eight cells (bit i for
+// x = 8bx + i).
+struct ColumnCells {
+  std::array<std::array<bool, kLineCount / 8>, kLineCount / 8> block{};
+  std::array<std::array<std::uint8_t, kLineCount / 8>, kCells> inRow{};
+};
+
+inline constexpr ColumnCells kColumnCells = [] {
+  ColumnCells cells;
+  for (int y = 0; y < kCells; ++y) {
+    // Ring r's columns are x = r and x = kCells - 1 - r, for y from r + 1 to kCells - 2 - r.
+    const int ring = std::min(y - 1, kCells - 2 - y);
+    for (int r = 1; r <= ring; ++r) {
+      for (const int x : {r, kCells - 1 - r}) {
+        cells.block[x / 8][y / 8] = true;
+        cells.inRow[y][x / 8] = static_cast<std::uint8_t>(cells.inRow[y][x / 8] | (1 << (x % 8)));
+      }
+    }
+  }
+  return cells;
+}();
+
+}  // namespace ruitvlk::line_runs
