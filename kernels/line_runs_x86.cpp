@@ -187,9 +187,10 @@ RUITVLK_LINE_RUNS_TARGET void sweepRunsAvx512(std::int16_t* cells, LiveLines& li
   storeColumnCells(cells, lines);
 }
 
+// A cell is live where it is above 0.
 RUITVLK_LINE_RUNS_TARGET std::uint64_t liveOf(const std::int16_t* cells, __mmask32 within) {
-  const __m512i v = _mm512_maskz_loadu_epi16(within, cells);
-  return _mm512_test_epi16_mask(v, v);
+  return _mm512_mask_cmpgt_epi16_mask(within, _mm512_maskz_loadu_epi16(within, cells),
+                                      _mm512_setzero_si512());
 }
 
 // Rows: two 64-cell halves a row, tested 32 cells at a time, as bits and as bytes. Columns:
