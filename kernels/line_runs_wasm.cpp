@@ -279,9 +279,8 @@ void storeColumnCells(std::int16_t* cells, LiveLines& lines) {
   }
 }
 
-// Rows: eight cells at a time tested and narrowed to bytes (the last six one by one, as a load
-// of eight would leave the grid on its last row). Columns: the rows transposed sixteen by
-// sixteen bytes, by four rounds of interleaving.
+// The rows: a cell is live where it is above 0, tested eight cells at a time and narrowed to
+// bytes (the last six one by one, as a load of eight would leave the grid on its last row).
 void fillRows(const std::int16_t* cells, LiveLines& lines) {
   const v128_t one = wasm_i8x16_splat(1);
   const v128_t zero = wasm_i16x8_splat(0);
@@ -289,11 +288,11 @@ void fillRows(const std::int16_t* cells, LiveLines& lines) {
     const std::int16_t* row = cells + y * kCells;
     std::uint8_t* line = lines.row(y);
     for (int x = 0; x < 96; x += 16) {
-      const v128_t low = wasm_i16x8_ne(wasm_v128_load(row + x), zero);
-      const v128_t high = wasm_i16x8_ne(wasm_v128_load(row + x + 8), zero);
+      const v128_t low = wasm_i16x8_gt(wasm_v128_load(row + x), zero);
+      const v128_t high = wasm_i16x8_gt(wasm_v128_load(row + x + 8), zero);
       wasm_v128_store(line + x, wasm_v128_and(wasm_i8x16_narrow_i16x8(low, high), one));
     }
-    auto live = [row](int x) { return static_cast<std::uint8_t>(row[x] != 0); };
+    auto live = [row](int x) { return static_cast<std::uint8_t>(row[x] > 0); };
     wasm_v128_store(line + 96, wasm_u8x16_make(live(96), live(97), live(98), live(99), live(100),
                                                live(101), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
   }
@@ -324,6 +323,7 @@ void interleave(std::array<v128_t, 16>& v) {
   v = out;
 }
 
+// The columns: the rows transposed sixteen by sixteen bytes.
 void fillColumns(LiveLines& lines) {
   constexpr int kBlocks = (kCells + 15) / 16;
   for (int by = 0; by < kBlocks; ++by) {
