@@ -208,12 +208,13 @@ template <class BeforeCell>
 }
 
 // The same sweep by lines where this processor has the run kernel (line_sweep.h), which leaves
-// the same grid and calls the check at the same places with the same grid.
+// the same grid and calls the check at the same places with the same grid: cell by cell
+// wherever the check is due.
 template <class BeforeCell>
 void sweepGrid(Automaton& state, BeforeCell beforeCell) {
   if constexpr (line_runs::kBuilt) {
-    if (line_runs::supported()) {
-      sweepGridByLines(state, SweepTables::of(state.geval, state.table), beforeCell);
+    if (line_runs::supported() &&
+        sweepGridByLines(state, SweepTables::of(state.geval, state.table), beforeCell)) {
       return;
     }
   }

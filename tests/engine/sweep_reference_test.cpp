@@ -2,6 +2,7 @@
 // table settings and many random grids, and the same cells updated when a check stops it.
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -249,6 +250,48 @@ TYPED_TEST(SweepAgainstReference, ARequestAfterAnyCellIsTakenBeforeTheNextWithTh
       ASSERT_TRUE(sameGrids(fast.grid, reference.grid))
           << "geval " << geval << ", stopped after place " << after;
     }
+  }
+}
+
+// A request that comes from outside and stays, as the program's does where a step may not end
+// it: due from the check's second look on. The first call keeps the grid it sees.
+struct RequestFromOutside {
+  const CellGrid* grid;
+  int* looks;
+  std::vector<int>* places;
+  CellGrid* firstSeen;
+
+  bool due() const { return ++*looks >= 2; }
+  void operator()(int place) const {
+    if (places->empty()) {
+      *firstSeen = *grid;
+    }
+    places->push_back(place);
+  }
+};
+
+TYPED_TEST(SweepAgainstReference, ARequestThatStaysIsTakenAtEveryPlaceLeftWithTheReferencesGrid) {
+  std::mt19937 random(17);
+  for (const char geval : kGevals) {
+    Automaton seeded;
+    seeded.geval = geval;
+    seeded.table = tableOf(0x1B5);
+    seeded.grid = randomGrid(random);
+    Automaton fast = seeded;
+    int looks = 0;
+    std::vector<int> places;
+    CellGrid firstSeen;
+    TypeParam::sweep(fast, RequestFromOutside{&fast.grid, &looks, &places, &firstSeen});
+    ASSERT_FALSE(places.empty()) << "geval " << geval;
+    std::vector<int> expected(static_cast<std::size_t>(kInnerCellCount - places.front()));
+    std::iota(expected.begin(), expected.end(), places.front());
+    EXPECT_EQ(places, expected) << "geval " << geval;
+    Automaton reference = seeded;
+    referenceSweepUpTo(reference, places.front());
+    EXPECT_TRUE(sameGrids(firstSeen, reference.grid)) << "geval " << geval;
+    reference = seeded;
+    reference::referenceSweep(reference);
+    EXPECT_TRUE(sameGrids(fast.grid, reference.grid)) << "geval " << geval;
   }
 }
 
