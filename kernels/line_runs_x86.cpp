@@ -195,8 +195,8 @@ RUITVLK_LINE_RUNS_TARGET std::uint64_t liveOf(const std::int16_t* cells, __mmask
 
 // Rows: two 64-cell halves a row, tested 32 cells at a time, as bits and as bytes. Columns:
 // the rows' bits eight rows by eight columns at a time, eight rows' words loaded at once, their
-// bytes put into one block a word and each block's bits transposed by one affine instruction, then those bytes gathered
-// again into the columns' bits and spread to bytes.
+// bytes put into one block a word and each block's bits transposed by one affine instruction, then
+// those bytes gathered again into the columns' bits and spread to bytes.
 RUITVLK_LINE_RUNS_TARGET void fillLinesAvx512(const std::int16_t* cells, LiveLines& lines) {
   const __m512i ones = _mm512_set1_epi8(1);
   constexpr __mmask32 kAll = ~__mmask32{0};
