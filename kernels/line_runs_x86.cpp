@@ -211,7 +211,9 @@ RUITVLK_LINE_RUNS_TARGET void fillLinesAvx512(const std::int16_t* cells, LiveLin
     _mm512_storeu_si512(lines.row(y) + 64, _mm512_maskz_mov_epi8(high, ones));
   }
 
-  alignas(64) std::uint8_t blocks[16][128] = {};
+  // Thirteen groups of eight rows; the second transpose reads sixteen, the last three clear.
+  alignas(64) std::uint8_t blocks[16][128];
+  std::memset(blocks[kLineCount / 8], 0, sizeof blocks - sizeof blocks[0] * (kLineCount / 8));
   const __m512i blockIndex = _mm512_load_si512(kToBlocks.data());
   const __m512i transposeBits = _mm512_set1_epi64(static_cast<long long>(0x8040201008040201ull));
   for (int group = 0; group < kLineCount / 8; ++group) {
