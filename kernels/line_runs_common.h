@@ -15,12 +15,6 @@ inline std::uint64_t lowBits(int count) {
   return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
 }
 
-// Bit i, or nothing where i is outside 0..63.
-inline std::uint64_t bitAt(int i) {
-  const auto at = static_cast<unsigned>(i);
-  return std::uint64_t{at < 64} << (at & 63);
-}
-
 // Byte rows (permutes' indexes and the like), made once at compile time.
 template <int kSize, class Byte>
 constexpr std::array<std::uint8_t, kSize> bytesOf(Byte byte) {
@@ -70,34 +64,6 @@ struct RunLines {
   }
 };
 
-// How the late cells change the keys of a run's first chunk (byte i of it is the cell at
-// coordinate firstA + i): late cell j adds 4 * change to the keys of the bytes in byFour[j]
-// (it is their diagonal neighbour) and change to those in byOne[j]. Worked out without a
-// branch. Also the liveness of the cell behind the run, which may be a late one.
-struct LateKeys {
-  std::array<std::uint64_t, 2> byFour{};
-  std::array<std::uint64_t, 2> byOne{};
-  std::uint64_t behind = 0;
-};
-
-template <bool kColumn, int kStep>
-LateKeys lateKeysOf(const LateCells& late, const RunLines<kColumn>& at, const Run& run,
-                    int firstA) {
-  LateKeys keys;
-  const std::uint8_t* own = at.own();
-  keys.behind = own[run.first - kStep];
-  for (int j = 0; j < 2; ++j) {
-    const LateCell& cell = late[j];
-    const std::uint64_t side =
-        0 - std::uint64_t{cell.line == at.before() || cell.line == at.after()};
-    const std::uint64_t ownLine = 0 - std::uint64_t{cell.line == own};
-    keys.byFour[j] = side & (bitAt(cell.at - 1 - firstA) | bitAt(cell.at + 1 - firstA));
-    keys.byOne[j] = (side & bitAt(cell.at - firstA)) | (ownLine & bitAt(cell.at - kStep - firstA));
-    keys.behind = cell.line == own && cell.at == run.first - kStep ? cell.live : keys.behind;
-  }
-  return keys;
-}
-
 // The chain along a run, chunk by chunk: the liveness of the cell behind the next chunk, and
 // of the run's first two cells and its last two (the last in bit 1), in run order, for the
 // lines across it: taken from the chunks rather than read back from the run's own line, which
@@ -127,17 +93,16 @@ void finishRun(const RunLines<kColumn>& at, const Run& run, const RunChain& chai
     cell.line[cell.at] = cell.live;
   }
   const int p = at.across;
-  const int last = run.first + kStep * (run.length - 1);
   const int second = run.length > 1 ? run.first + kStep : run.first;
-  const int secondLast = run.length > 1 ? last - kStep : last;
   at.crossOf(run.first)[p] = chain.firstTwo & 1;
   at.crossOf(second)[p] = run.length > 1 ? (chain.firstTwo >> 1) & 1 : chain.firstTwo & 1;
   auto lateCell = [&](int t, std::uint64_t live) {
     std::uint8_t* line = at.crossOf(t);
     return LateCell{line, p, static_cast<std::uint8_t>(live), static_cast<int>(live) - line[p]};
   };
-  late = {lateCell(secondLast, run.length > 1 ? chain.lastTwo & 1 : chain.lastTwo >> 1),
-          lateCell(last, chain.lastTwo >> 1)};
+  const std::array<int, 2> lateAt = run.lateAt();
+  late = {lateCell(lateAt[0], run.length > 1 ? chain.lastTwo & 1 : chain.lastTwo >> 1),
+          lateCell(lateAt[1], chain.lastTwo >> 1)};
 }
 
 // Sweeps each run by sweepRun.template operator()<kColumn, kStep>(run), its kind a template.

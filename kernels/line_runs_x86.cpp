@@ -77,11 +77,10 @@ template <bool kColumn, int kStep>
   const std::uint8_t* after = at.after();
   const std::uint8_t* oddKeys = at.oddKeys();
 
-  // The late cells are at the corner where this run starts, so they reach only its first
-  // chunk.
-  const int firstA = kStep > 0 ? run.first : run.first - 63;
-  const LateKeys lateKeys = lateKeysOf<kColumn, kStep>(late, at, run, firstA);
-  RunChain chain{lateKeys.behind};
+  // The late cells of the run before are at the corner where this run starts, so they reach
+  // only its first chunk; one of them may be the cell behind it (Run, planRuns).
+  const std::uint64_t behindRun = own[run.first - kStep];
+  RunChain chain{run.behindLate < 0 ? behindRun : late[run.behindLate & 1].live};
   for (int done = 0; done < run.length; done += 64) {
     const int count = std::min(64, run.length - done);
     const int start = run.first + kStep * done;
@@ -99,9 +98,9 @@ template <bool kColumn, int kStep>
     if (done == 0) {
       for (int j = 0; j < 2; ++j) {
         const auto change = static_cast<char>(late[j].change);
-        key = _mm512_mask_add_epi8(key, lateKeys.byFour[j], key,
+        key = _mm512_mask_add_epi8(key, run.lateByFour[j], key,
                                    _mm512_set1_epi8(static_cast<char>(4 * change)));
-        key = _mm512_mask_add_epi8(key, lateKeys.byOne[j], key, _mm512_set1_epi8(change));
+        key = _mm512_mask_add_epi8(key, run.lateByOne[j], key, _mm512_set1_epi8(change));
       }
     }
     if constexpr (kStep < 0) {
