@@ -61,10 +61,10 @@ constexpr std::uint64_t bitAt(int i) {
 // A kernel stores the last two cells of a run in the lines across it only after the next run's
 // loads (a wide load over a byte stored just before waits for that store), so the next run
 // finds them stale there. Where they are is fixed by the order of the runs, so planRuns works
-// out beforehand how they change the keys of the run's first chunk (byte i of it is the cell
-// at coordinate first + i counting up, first - 63 + i counting down): late cell j adds 4 times
-// its change to the bytes in lateByFour[j] (it is their diagonal neighbour) and its change to
-// those in lateByOne[j]; behindLate is the late cell that is the cell behind the run, or -1.
+// out beforehand how they change the keys of the run's first chunk, in run order (bit i for
+// the cell at first + step * i): late cell j adds 4 times its change to the keys in
+// lateByFour[j] (it is their diagonal neighbour) and its change to those in lateByOne[j];
+// behindLate is the late cell that is the cell behind the run, or -1.
 struct Run {
   bool column;
   int across;
@@ -87,7 +87,7 @@ constexpr void planRuns(Run* runs, int count) {
   for (int i = 1; i < count; ++i) {
     const Run& before = runs[i - 1];
     Run& run = runs[i];
-    const int firstA = run.step > 0 ? run.first : run.first - 63;
+    auto bitOf = [&run](int at) { return bitAt(run.step > 0 ? at - run.first : run.first - at); };
     // The run before's late cells are at `across` of its lines across, which are of the other
     // kind; this run's own lines are at run.across and its sides one either way.
     const bool sameKind = before.column != run.column;
@@ -96,9 +96,8 @@ constexpr void planRuns(Run* runs, int count) {
       const int line = before.lateAt()[j];
       const bool side = sameKind && (line == run.across - 1 || line == run.across + 1);
       const bool own = sameKind && line == run.across;
-      run.lateByFour[j] = side ? bitAt(at - 1 - firstA) | bitAt(at + 1 - firstA) : 0;
-      run.lateByOne[j] =
-          (side ? bitAt(at - firstA) : 0) | (own ? bitAt(at - run.step - firstA) : 0);
+      run.lateByFour[j] = side ? bitOf(at - 1) | bitOf(at + 1) : 0;
+      run.lateByOne[j] = (side ? bitOf(at) : 0) | (own ? bitOf(at - run.step) : 0);
       if (own && at == run.first - run.step) {
         run.behindLate = j;
       }

@@ -95,6 +95,10 @@ template <bool kColumn, int kStep>
                         _mm512_add_epi8(bytesAt(own + a + kStep), bytesAt(oddKeys + (a & 1))));
     // No byte's sum leaves it (the largest key is 39), so a word shift multiplies bytes by 4.
     __m512i key = _mm512_add_epi8(_mm512_slli_epi16(diagonals, 2), sides);
+    // Into run order before the late cells' changes, which wait for the run before's chain.
+    if constexpr (kStep < 0) {
+      key = _mm512_permutexvar_epi8(k.reverse, key);
+    }
     if (done == 0) {
       for (int j = 0; j < 2; ++j) {
         const auto change = static_cast<char>(late[j].change);
@@ -102,9 +106,6 @@ template <bool kColumn, int kStep>
                                    _mm512_set1_epi8(static_cast<char>(4 * change)));
         key = _mm512_mask_add_epi8(key, run.lateByOne[j], key, _mm512_set1_epi8(change));
       }
-    }
-    if constexpr (kStep < 0) {
-      key = _mm512_permutexvar_epi8(k.reverse, key);
     }
     const __m512i outcome = _mm512_permutexvar_epi8(key, k.setFlip);
     const std::uint64_t set = _mm512_test_epi8_mask(outcome, k.ones);
