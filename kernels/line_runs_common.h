@@ -124,23 +124,45 @@ template <class SweepRun>
   }
 }
 
-// Where the column runs' cells are, by blocks of eight by eight cells from (8bx, 8by): which
-// blocks have any, and for each row y and block column bx which of its eight cells (bit i for
-// x = 8bx + i).
+// Where the column runs' cells are: the blocks of eight by eight cells from (8bx, 8by) that
+// have any, each with which of its cells (bit i of byte j for the cell at x = 8bx + i,
+// y = 8by + j) and how many of its rows are in the grid. The blocks go from the centre columns
+// out: the outer columns' runs come last in the sweep, and a load from a line that a masked
+// store has just written waits until that store is done.
+struct ColumnBlock {
+  int bx;
+  int by;
+  std::uint64_t cells;
+  int rows;
+};
 struct ColumnCells {
-  std::array<std::array<bool, kLineCount / 8>, kLineCount / 8> block{};
-  std::array<std::array<std::uint8_t, kLineCount / 8>, kCells> inRow{};
+  std::array<ColumnBlock, (kLineCount / 8) * (kLineCount / 8)> blocks{};
+  int count = 0;
 };
 
 inline constexpr ColumnCells kColumnCells = [] {
-  ColumnCells cells;
-  for (int y = 0; y < kCells; ++y) {
-    // Ring r's columns are x = r and x = kCells - 1 - r, for y from r + 1 to kCells - 2 - r.
+  // Ring r's columns are x = r and x = kCells - 1 - r, for y from r + 1 to kCells - 2 - r.
+  auto isColumnCell = [](int x, int y) {
     const int ring = std::min(y - 1, kCells - 2 - y);
-    for (int r = 1; r <= ring; ++r) {
-      for (const int x : {r, kCells - 1 - r}) {
-        cells.block[x / 8][y / 8] = true;
-        cells.inRow[y][x / 8] = static_cast<std::uint8_t>(cells.inRow[y][x / 8] | (1 << (x % 8)));
+    const int r = std::min(x, kCells - 1 - x);
+    return r >= 1 && r <= ring;
+  };
+  ColumnCells cells;
+  constexpr int kBlockSide = kLineCount / 8;
+  for (int i = 0; i < kBlockSide; ++i) {
+    // 6, 5, 7, 4, 8, ... 0, 12: the centre first, then a step out to either side.
+    const int bx = i % 2 == 0 ? kBlockSide / 2 + i / 2 : kBlockSide / 2 - 1 - i / 2;
+    for (int by = 0; by < kBlockSide; ++by) {
+      ColumnBlock block{bx, by, 0, std::min(8, kCells - 8 * by)};
+      for (int j = 0; j < block.rows; ++j) {
+        for (int k = 0; k < 8 && 8 * bx + k < kCells; ++k) {
+          if (isColumnCell(8 * bx + k, 8 * by + j)) {
+            block.cells |= std::uint64_t{1} << (8 * j + k);
+          }
+        }
+      }
+      if (block.cells != 0) {
+        cells.blocks[cells.count++] = block;
       }
     }
   }
