@@ -137,7 +137,8 @@ alignas(64) constexpr auto kTransposeBytes = bytesOf<64>([](int out) {
 });
 
 // Each block with column cells: eight columns' values read, transposed into eight rows,
-// widened to cells and stored where the column cells are.
+// widened to cells and stored where the column cells are. Once a sweep, and kept out of the
+// runs' function so that a profile shows it apart.
 [[gnu::noinline]] RUITVLK_LINE_RUNS_TARGET void storeColumnCells(std::int16_t* cells,
                                                                  LiveLines& lines) {
   const __m512i transpose = _mm512_load_si512(kTransposeBytes.data());
