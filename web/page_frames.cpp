@@ -1,11 +1,28 @@
 #include "web/page_frames.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "console/palette.h"
 
 namespace ruitvlk {
+namespace {
+
+// Each colour number's four canvas bytes, so that a pixel is one four-byte copy: the page's
+// thread converts a whole screen every animation frame.
+using CanvasPixel = std::array<std::uint8_t, 4>;
+constexpr std::array<CanvasPixel, kStandardPalette.size()> kCanvasPixels = [] {
+  std::array<CanvasPixel, kStandardPalette.size()> pixels{};
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = {kStandardPalette[i].r, kStandardPalette[i].g, kStandardPalette[i].b, 0xFF};
+  }
+  return pixels;
+}();
+
+}  // namespace
 
 PageFrames::PageFrames()
     : offered_(std::make_unique<Framebuffer>()),
@@ -44,15 +61,13 @@ const RgbaScreen* PageFrames::takeNewest() {
     takenPass_ = offeredPass_;
     fresh_ = false;
   }
-  RgbaScreen& colours = *colours_;
-  for (std::size_t i = 0; i < taken_->pixels.size(); ++i) {
-    const Rgb rgb = kStandardPalette[taken_->pixels[i]];
-    colours[i * 4] = rgb.r;
-    colours[i * 4 + 1] = rgb.g;
-    colours[i * 4 + 2] = rgb.b;
-    colours[i * 4 + 3] = 0xFF;
+  std::uint8_t* colours = colours_->data();
+  for (const std::uint8_t number : taken_->pixels) {
+    // Colour numbers are below 16; the mask keeps the read inside the table whatever the byte.
+    std::memcpy(colours, kCanvasPixels[number & 0x0F].data(), sizeof(CanvasPixel));
+    colours += sizeof(CanvasPixel);
   }
-  return &colours;
+  return colours_.get();
 }
 
 }  // namespace ruitvlk

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_directory.h"
 
 namespace {
@@ -26,6 +28,40 @@ using namespace std::chrono_literals;
 // under a second here in the normal build, but about a minute under ThreadSanitizer on two
 // cores, and twice that while another atlas test shares those cores.
 constexpr auto kWholeAtlasDeadline = 9min;
+
+// How long a stop by Ctrl+C may take. Under ThreadSanitizer on two cores the atlas ends
+// within 0.6 s of the signal, with busy loops or the window tests beside it; the rest is
+// margin for a machine far slower or busier than that.
+constexpr auto kStopDeadline = 60s;
+
+// The lines of a /proc status file that start with one of `keys`, on one line.
+std::string statusLines(const fs::path& file, std::initializer_list<std::string_view> keys) {
+  std::istringstream status(ruitvlk::testing::readFile(file));
+  std::string kept;
+  for (std::string line; std::getline(status, line);) {
+    for (const std::string_view key : keys) {
+      if (line.starts_with(key)) {
+        kept += " " + line;
+      }
+    }
+  }
+  return kept;
+}
+
+// What the kernel says of a child that has not ended, for a failure message: the signals
+// pending for the whole process and those it catches, and for each thread its state and the
+// signals pending for it or blocked by it. It tells a signal never delivered from one
+// delivered and not acted on, and a child still at work from one that waits.
+std::string kernelView(pid_t pid) {
+  const fs::path process = "/proc/" + std::to_string(pid);
+  std::string view = "process:" + statusLines(process / "status", {"ShdPnd:", "SigCgt:"}) + "\n";
+  std::error_code error;
+  for (const fs::directory_entry& task : fs::directory_iterator(process / "task", error)) {
+    view += "thread " + task.path().filename().string() + ":" +
+            statusLines(task.path() / "status", {"State:", "SigPnd:", "SigBlk:"}) + "\n";
+  }
+  return view;
+}
 
 CommandResult atlas(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), RUITVLK_ATLAS);
@@ -128,7 +164,12 @@ TEST_F(AtlasCli, CtrlCStopsCleanlyAndLeavesNoHalfWrittenOutput) {
     }
     std::this_thread::sleep_for(500ms);
     child.sendSignal(SIGINT);
-    ASSERT_TRUE(child.waitForExit(60s));
+    ASSERT_TRUE(child.waitForExit(kStopDeadline))
+        << (earlier ? "over an earlier atlas" : "into a new directory") << ", still running "
+        << std::chrono::duration_cast<std::chrono::seconds>(kStopDeadline).count()
+        << " s after Ctrl+C\n"
+        << kernelView(child.pid()) << "its errors so far:\n"
+        << child.errors();
     EXPECT_EQ(child.exitStatus(), 130) << child.errors();
     EXPECT_NE(child.errors().find("stopped"), std::string::npos) << child.errors();
     if (earlier) {

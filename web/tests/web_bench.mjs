@@ -1,13 +1,14 @@
 // Generations per second of one fixed run, natively (ruitvlk-replay --timing) and in headless
 // Chromium (the page's own timing of the same run, while its canvas follows the display
-// rate), taken in turns so that both see the same machine:
+// rate), taken in turns so that both see the same machine; the medians, each pair of turns and
+// the quickest run of each side:
 //   node web_bench.mjs --page build-web/page --replay build/ruitvlk-replay [--passes N] [--rounds R]
 import { spawnSync } from "node:child_process";
 import { openPage, parseArguments, startBrowser, startServer, waitForEnd } from "./harness.mjs";
 
 const options = parseArguments(process.argv.slice(2));
 const passes = Number(options.passes || 30000);
-const rounds = Number(options.rounds || 5);
+const rounds = Number(options.rounds || 9);
 const clock = "12:00:00.00";
 
 function median(values) {
@@ -42,11 +43,25 @@ try {
   }
   const nativeMedian = median(native);
   const webMedian = median(web.map((run) => run.rate));
+  // Each browser run against the native run just before it: the machine's speed moves from
+  // minute to minute, and a pair taken seconds apart saw the same machine.
+  const shares = web.map((run, round) => (100 * run.rate) / native[round]);
+  const range = (values) => `${Math.min(...values).toFixed(0)} to ${Math.max(...values).toFixed(0)}`;
   console.log(`${passes} passes from ${clock}, median of ${rounds} runs each:`);
-  console.log(`  native (ruitvlk-replay):  ${nativeMedian.toFixed(0)} generations per second`);
-  console.log(`  browser (headless Chromium): ${webMedian.toFixed(0)} generations per second, ` +
+  console.log(`  native (ruitvlk-replay):  ${nativeMedian.toFixed(0)} generations per second ` +
+    `(${range(native)})`);
+  console.log(`  browser (headless Chromium): ${webMedian.toFixed(0)} generations per second ` +
+    `(${range(web.map((run) => run.rate))}), ` +
     `${((100 * webMedian) / nativeMedian).toFixed(1)} % of native, canvas at ` +
     `${median(web.map((run) => run.frames)).toFixed(0)} frames per second`);
+  console.log(`  each browser run against the native run before it: median ` +
+    `${median(shares).toFixed(1)} %, ${range(shares)} %`);
+  // On a shared machine one run can be a third slower than the next, by where it lands and
+  // what runs beside it: the quickest run of each side is the nearest to a quiet machine.
+  const quickestNative = Math.max(...native);
+  const quickestWeb = Math.max(...web.map((run) => run.rate));
+  console.log(`  quickest run of each: native ${quickestNative.toFixed(0)}, browser ` +
+    `${quickestWeb.toFixed(0)}, ${((100 * quickestWeb) / quickestNative).toFixed(1)} % of native`);
 } finally {
   await stop();
   server.stop();
