@@ -43,6 +43,7 @@ inline constexpr SweepRuns kSweepRuns = [] {
       ++runs.count;
     }
   }
+  line_runs::planRuns(runs.line.data(), runs.count);
   return runs;
 }();
 

@@ -31,18 +31,6 @@ inline constexpr std::array<std::uint8_t, kGridSize + 16> kOddColumnKeys = [] {
 
 }  // namespace live_detail
 
-// Fills `live` from the grid: 1 where a cell is above 0. Cells are never negative.
-inline void fillLiveGrid(LiveGrid& live, const CellGrid& grid) {
-  // A whole number of 16-cell blocks first, so that the compiler can do it in vector steps.
-  constexpr int kBlocks = (kGridSize * kGridSize) / 16 * 16;
-  for (int i = 0; i < kBlocks; ++i) {
-    live[i] = grid.cells[i] > 0 ? 1 : 0;
-  }
-  for (int i = kBlocks; i < kGridSize * kGridSize; ++i) {
-    live[i] = grid.cells[i] > 0 ? 1 : 0;
-  }
-}
-
 namespace live_detail {
 
 inline std::uint64_t load8(const std::uint8_t* bytes) {
@@ -75,6 +63,20 @@ inline void sixteenLive(const std::int16_t* __restrict cells, std::uint8_t* __re
 }
 
 }  // namespace live_detail
+
+// Fills `live` from the grid: 1 where a cell is above 0. Cells are never negative. Sixteen
+// cells a step through sixteenLive, which tells the compiler that the two do not overlap: where
+// `live` is a member of an object the grid might be part of, a plain loop stays one byte at a
+// time (a twelfth of the unshown pass went on that).
+inline void fillLiveGrid(LiveGrid& live, const CellGrid& grid) {
+  constexpr int kBlocks = (kGridSize * kGridSize) / 16 * 16;
+  for (int i = 0; i < kBlocks; i += 16) {
+    live_detail::sixteenLive(grid.cells.data() + i, live.data() + i);
+  }
+  for (int i = kBlocks; i < kGridSize * kGridSize; ++i) {
+    live[i] = grid.cells[i] > 0 ? 1 : 0;
+  }
+}
 
 // The keys of cells lo..hi of row y for a run in direction dx (+1 or -1), so that the cell
 // ahead is x + dx. Rows y - 1 and y + 1 and the cells ahead must hold the values the run

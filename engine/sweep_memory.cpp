@@ -25,10 +25,19 @@ void SweepMemory::learnEnd(const Automaton& state) {
   fillLiveGrid(now, state.grid);
   // The cells after the last whole word are border cells, which a sweep never changes.
   constexpr int kWords = kGridSize * kGridSize / 8;
-  // Liveness bytes are 0 or 1: their differences count the changed cells.
+  // Byte i of word w is 1 where cell 8w + i changed between live and dead.
+  auto changedCells = [this, &now](int w) {
+    std::uint64_t before;
+    std::uint64_t after;
+    std::memcpy(&before, live_.data() + 8 * w, sizeof before);
+    std::memcpy(&after, now.data() + 8 * w, sizeof after);
+    return before ^ after;
+  };
+  // Liveness bytes are 0 or 1: their differences count the changed cells, eight at a time as
+  // the top byte of a multiply that sums a word's bytes (at most 8, so no byte carries over).
   int changed = 0;
-  for (int i = 0; i < 8 * kWords; ++i) {
-    changed += live_[i] ^ now[i];
+  for (int w = 0; w < kWords; ++w) {
+    changed += static_cast<int>((changedCells(w) * 0x0101010101010101ull) >> 56);
   }
   few_ = changed < kFewChanges;
   if (few_) {
@@ -36,11 +45,7 @@ void SweepMemory::learnEnd(const Automaton& state) {
     // change: every neighbour of a changed cell is visited next time.
     toVisit_.clear();
     for (int w = 0; w < kWords; ++w) {
-      std::uint64_t before;
-      std::uint64_t after;
-      std::memcpy(&before, live_.data() + 8 * w, sizeof before);
-      std::memcpy(&after, now.data() + 8 * w, sizeof after);
-      for (std::uint64_t bits = before ^ after; bits != 0; bits &= bits - 1) {
+      for (std::uint64_t bits = changedCells(w); bits != 0; bits &= bits - 1) {
         addNeighbours(8 * w + std::countr_zero(bits) / 8);
       }
     }

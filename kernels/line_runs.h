@@ -49,15 +49,61 @@ struct RunTables {
   alignas(64) std::array<std::uint8_t, 128> values{};
 };
 
+// Bit i, or nothing where i is outside 0..63.
+constexpr std::uint64_t bitAt(int i) {
+  const auto at = static_cast<unsigned>(i);
+  return std::uint64_t{at < 64} << (at & 63);
+}
+
 // A run: `length` cells from coordinate `first` along row (or column) `across`, each step
 // adding `step` (+1 or -1) to the coordinate.
+//
+// A kernel stores the last two cells of a run in the lines across it only after the next run's
+// loads (a wide load over a byte stored just before waits for that store), so the next run
+// finds them stale there. Where they are is fixed by the order of the runs, so planRuns works
+// out beforehand how they change the keys of the run's first chunk, in run order (bit i for
+// the cell at first + step * i): late cell j adds 4 times its change to the keys in
+// lateByFour[j] (it is their diagonal neighbour) and its change to those in lateByOne[j];
+// behindLate is the late cell that is the cell behind the run, or -1.
 struct Run {
   bool column;
   int across;
   int first;
   int step;
   int length;
+  std::array<std::uint64_t, 2> lateByFour{};
+  std::array<std::uint64_t, 2> lateByOne{};
+  int behindLate = -1;
+
+  constexpr int last() const { return first + step * (length - 1); }
+  // The coordinates of the late cells this run leaves: its second last cell and its last.
+  constexpr std::array<int, 2> lateAt() const {
+    return {length > 1 ? last() - step : last(), last()};
+  }
 };
+
+// Fills in each run's late-cell fields from the run before it (the first has none).
+constexpr void planRuns(Run* runs, int count) {
+  for (int i = 1; i < count; ++i) {
+    const Run& before = runs[i - 1];
+    Run& run = runs[i];
+    auto bitOf = [&run](int at) { return bitAt(run.step > 0 ? at - run.first : run.first - at); };
+    // The run before's late cells are at `across` of its lines across, which are of the other
+    // kind; this run's own lines are at run.across and its sides one either way.
+    const bool sameKind = before.column != run.column;
+    const int at = before.across;
+    for (int j = 0; j < 2; ++j) {
+      const int line = before.lateAt()[j];
+      const bool side = sameKind && (line == run.across - 1 || line == run.across + 1);
+      const bool own = sameKind && line == run.across;
+      run.lateByFour[j] = side ? bitOf(at - 1) | bitOf(at + 1) : 0;
+      run.lateByOne[j] = (side ? bitOf(at) : 0) | (own ? bitOf(at - run.step) : 0);
+      if (own && at == run.first - run.step) {
+        run.behindLate = j;
+      }
+    }
+  }
+}
 
 // Whether this build has a vector form (kBuilt, set by the build for the processors it has one
 // for) and this processor the instructions of it (supported()). Where either is missing the

@@ -15,12 +15,6 @@ inline std::uint64_t lowBits(int count) {
   return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
 }
 
-// Bit i, or nothing where i is outside 0..63.
-inline std::uint64_t bitAt(int i) {
-  const auto at = static_cast<unsigned>(i);
-  return std::uint64_t{at < 64} << (at & 63);
-}
-
 // Byte rows (permutes' indexes and the like), made once at compile time.
 template <int kSize, class Byte>
 constexpr std::array<std::uint8_t, kSize> bytesOf(Byte byte) {
@@ -70,34 +64,6 @@ struct RunLines {
   }
 };
 
-// How the late cells change the keys of a run's first chunk (byte i of it is the cell at
-// coordinate firstA + i): late cell j adds 4 * change to the keys of the bytes in byFour[j]
-// (it is their diagonal neighbour) and change to those in byOne[j]. Worked out without a
-// branch. Also the liveness of the cell behind the run, which may be a late one.
-struct LateKeys {
-  std::array<std::uint64_t, 2> byFour{};
-  std::array<std::uint64_t, 2> byOne{};
-  std::uint64_t behind = 0;
-};
-
-template <bool kColumn, int kStep>
-LateKeys lateKeysOf(const LateCells& late, const RunLines<kColumn>& at, const Run& run,
-                    int firstA) {
-  LateKeys keys;
-  const std::uint8_t* own = at.own();
-  keys.behind = own[run.first - kStep];
-  for (int j = 0; j < 2; ++j) {
-    const LateCell& cell = late[j];
-    const std::uint64_t side =
-        0 - std::uint64_t{cell.line == at.before() || cell.line == at.after()};
-    const std::uint64_t ownLine = 0 - std::uint64_t{cell.line == own};
-    keys.byFour[j] = side & (bitAt(cell.at - 1 - firstA) | bitAt(cell.at + 1 - firstA));
-    keys.byOne[j] = (side & bitAt(cell.at - firstA)) | (ownLine & bitAt(cell.at - kStep - firstA));
-    keys.behind = cell.line == own && cell.at == run.first - kStep ? cell.live : keys.behind;
-  }
-  return keys;
-}
-
 // The chain along a run, chunk by chunk: the liveness of the cell behind the next chunk, and
 // of the run's first two cells and its last two (the last in bit 1), in run order, for the
 // lines across it: taken from the chunks rather than read back from the run's own line, which
@@ -127,17 +93,16 @@ void finishRun(const RunLines<kColumn>& at, const Run& run, const RunChain& chai
     cell.line[cell.at] = cell.live;
   }
   const int p = at.across;
-  const int last = run.first + kStep * (run.length - 1);
   const int second = run.length > 1 ? run.first + kStep : run.first;
-  const int secondLast = run.length > 1 ? last - kStep : last;
   at.crossOf(run.first)[p] = chain.firstTwo & 1;
   at.crossOf(second)[p] = run.length > 1 ? (chain.firstTwo >> 1) & 1 : chain.firstTwo & 1;
   auto lateCell = [&](int t, std::uint64_t live) {
     std::uint8_t* line = at.crossOf(t);
     return LateCell{line, p, static_cast<std::uint8_t>(live), static_cast<int>(live) - line[p]};
   };
-  late = {lateCell(secondLast, run.length > 1 ? chain.lastTwo & 1 : chain.lastTwo >> 1),
-          lateCell(last, chain.lastTwo >> 1)};
+  const std::array<int, 2> lateAt = run.lateAt();
+  late = {lateCell(lateAt[0], run.length > 1 ? chain.lastTwo & 1 : chain.lastTwo >> 1),
+          lateCell(lateAt[1], chain.lastTwo >> 1)};
 }
 
 // Sweeps each run by sweepRun.template operator()<kColumn, kStep>(run), its kind a template.
@@ -159,23 +124,45 @@ template <class SweepRun>
   }
 }
 
-// Where the column runs' cells are, by blocks of eight by eight cells from (8bx, 8by): which
-// blocks have any, and for each row y and block column bx which of its eight cells (bit i for
-// x = 8bx + i).
+// Where the column runs' cells are: the blocks of eight by eight cells from (8bx, 8by) that
+// have any, each with which of its cells (bit i of byte j for the cell at x = 8bx + i,
+// y = 8by + j) and how many of its rows are in the grid. The blocks go from the centre columns
+// out: the outer columns' runs come last in the sweep, and a load from a line that a masked
+// store has just written waits until that store is done.
+struct ColumnBlock {
+  int bx;
+  int by;
+  std::uint64_t cells;
+  int rows;
+};
 struct ColumnCells {
-  std::array<std::array<bool, kLineCount / 8>, kLineCount / 8> block{};
-  std::array<std::array<std::uint8_t, kLineCount / 8>, kCells> inRow{};
+  std::array<ColumnBlock, (kLineCount / 8) * (kLineCount / 8)> blocks{};
+  int count = 0;
 };
 
 inline constexpr ColumnCells kColumnCells = [] {
-  ColumnCells cells;
-  for (int y = 0; y < kCells; ++y) {
-    // Ring r's columns are x = r and x = kCells - 1 - r, for y from r + 1 to kCells - 2 - r.
+  // Ring r's columns are x = r and x = kCells - 1 - r, for y from r + 1 to kCells - 2 - r.
+  auto isColumnCell = [](int x, int y) {
     const int ring = std::min(y - 1, kCells - 2 - y);
-    for (int r = 1; r <= ring; ++r) {
-      for (const int x : {r, kCells - 1 - r}) {
-        cells.block[x / 8][y / 8] = true;
-        cells.inRow[y][x / 8] = static_cast<std::uint8_t>(cells.inRow[y][x / 8] | (1 << (x % 8)));
+    const int r = std::min(x, kCells - 1 - x);
+    return r >= 1 && r <= ring;
+  };
+  ColumnCells cells;
+  constexpr int kBlockSide = kLineCount / 8;
+  for (int i = 0; i < kBlockSide; ++i) {
+    // 6, 5, 7, 4, 8, ... 0, 12: the centre first, then a step out to either side.
+    const int bx = i % 2 == 0 ? kBlockSide / 2 + i / 2 : kBlockSide / 2 - 1 - i / 2;
+    for (int by = 0; by < kBlockSide; ++by) {
+      ColumnBlock block{bx, by, 0, std::min(8, kCells - 8 * by)};
+      for (int j = 0; j < block.rows; ++j) {
+        for (int k = 0; k < 8 && 8 * bx + k < kCells; ++k) {
+          if (isColumnCell(8 * bx + k, 8 * by + j)) {
+            block.cells |= std::uint64_t{1} << (8 * j + k);
+          }
+        }
+      }
+      if (block.cells != 0) {
+        cells.blocks[cells.count++] = block;
       }
     }
   }

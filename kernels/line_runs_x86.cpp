@@ -77,11 +77,10 @@ template <bool kColumn, int kStep>
   const std::uint8_t* after = at.after();
   const std::uint8_t* oddKeys = at.oddKeys();
 
-  // The late cells are at the corner where this run starts, so they reach only its first
-  // chunk.
-  const int firstA = kStep > 0 ? run.first : run.first - 63;
-  const LateKeys lateKeys = lateKeysOf<kColumn, kStep>(late, at, run, firstA);
-  RunChain chain{lateKeys.behind};
+  // The late cells of the run before are at the corner where this run starts, so they reach
+  // only its first chunk; one of them may be the cell behind it (Run, planRuns).
+  const std::uint64_t behindRun = own[run.first - kStep];
+  RunChain chain{run.behindLate < 0 ? behindRun : late[run.behindLate & 1].live};
   for (int done = 0; done < run.length; done += 64) {
     const int count = std::min(64, run.length - done);
     const int start = run.first + kStep * done;
@@ -96,16 +95,17 @@ template <bool kColumn, int kStep>
                         _mm512_add_epi8(bytesAt(own + a + kStep), bytesAt(oddKeys + (a & 1))));
     // No byte's sum leaves it (the largest key is 39), so a word shift multiplies bytes by 4.
     __m512i key = _mm512_add_epi8(_mm512_slli_epi16(diagonals, 2), sides);
+    // Into run order before the late cells' changes, which wait for the run before's chain.
+    if constexpr (kStep < 0) {
+      key = _mm512_permutexvar_epi8(k.reverse, key);
+    }
     if (done == 0) {
       for (int j = 0; j < 2; ++j) {
         const auto change = static_cast<char>(late[j].change);
-        key = _mm512_mask_add_epi8(key, lateKeys.byFour[j], key,
+        key = _mm512_mask_add_epi8(key, run.lateByFour[j], key,
                                    _mm512_set1_epi8(static_cast<char>(4 * change)));
-        key = _mm512_mask_add_epi8(key, lateKeys.byOne[j], key, _mm512_set1_epi8(change));
+        key = _mm512_mask_add_epi8(key, run.lateByOne[j], key, _mm512_set1_epi8(change));
       }
-    }
-    if constexpr (kStep < 0) {
-      key = _mm512_permutexvar_epi8(k.reverse, key);
     }
     const __m512i outcome = _mm512_permutexvar_epi8(key, k.setFlip);
     const std::uint64_t set = _mm512_test_epi8_mask(outcome, k.ones);
@@ -137,35 +137,46 @@ alignas(64) constexpr auto kTransposeBytes = bytesOf<64>([](int out) {
 });
 
 // Each block with column cells: eight columns' values read, transposed into eight rows,
-// widened to cells and stored where the column cells are.
-RUITVLK_LINE_RUNS_TARGET void storeColumnCells(std::int16_t* cells, LiveLines& lines) {
+// widened to cells and stored where the column cells are. Once a sweep, and kept out of the
+// runs' function so that a profile shows it apart.
+[[gnu::noinline]] RUITVLK_LINE_RUNS_TARGET void storeColumnCells(std::int16_t* cells,
+                                                                 LiveLines& lines) {
   const __m512i transpose = _mm512_load_si512(kTransposeBytes.data());
-  for (int bx = 0; bx < kLineCount / 8; ++bx) {
-    for (int by = 0; by < kLineCount / 8; ++by) {
-      if (!kColumnCells.block[bx][by]) {
-        continue;
+  for (int b = 0; b < kColumnCells.count; ++b) {
+    const ColumnBlock& block = kColumnCells.blocks[b];
+    const int bx = block.bx;
+    const int by = block.by;
+    // Eight loads rather than a gather, which costs several times as much here, put together
+    // in vector registers: put together on the stack, their one wide load would wait for all
+    // eight stores.
+    auto word = [&lines, bx, by](int i) RUITVLK_LINE_RUNS_TARGET {
+      return _mm_loadl_epi64(
+          reinterpret_cast<const __m128i*>(lines.columnValuesOf(8 * bx + i) + 8 * by));
+    };
+    auto quarter = [&word](int i) RUITVLK_LINE_RUNS_TARGET {
+      return _mm_unpacklo_epi64(word(i), word(i + 1));
+    };
+    const __m256i low = _mm256_inserti128_si256(_mm256_castsi128_si256(quarter(0)), quarter(2), 1);
+    const __m256i high = _mm256_inserti128_si256(_mm256_castsi128_si256(quarter(4)), quarter(6), 1);
+    const __m512i rows = _mm512_permutexvar_epi8(
+        transpose, _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1));
+    const __m512i upper = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(rows));
+    const __m512i lower = _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(rows, 1));
+    std::int16_t* first = cells + (8 * by) * kCells + 8 * bx;
+    auto store = [first, &block](int j, __m128i row) RUITVLK_LINE_RUNS_TARGET {
+      if (j < block.rows) {
+        _mm_mask_storeu_epi16(first + j * kCells, static_cast<__mmask8>(block.cells >> (8 * j)),
+                              row);
       }
-      // Eight loads rather than a gather, which costs several times as much here.
-      auto word = [&lines, bx, by](int i) {
-        std::uint64_t bytes;
-        std::memcpy(&bytes, lines.columnValuesOf(8 * bx + i) + 8 * by, sizeof bytes);
-        return static_cast<long long>(bytes);
-      };
-      const __m512i rows = _mm512_permutexvar_epi8(
-          transpose,
-          _mm512_set_epi64(word(7), word(6), word(5), word(4), word(3), word(2), word(1), word(0)));
-      const __m512i upper = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(rows));
-      const __m512i lower = _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(rows, 1));
-      for (int j = 0; j < 8 && 8 * by + j < kCells; ++j) {
-        const int y = 8 * by + j;
-        const __m512i half = j < 4 ? upper : lower;
-        const __m128i row = j % 4 == 0   ? _mm512_castsi512_si128(half)
-                            : j % 4 == 1 ? _mm512_extracti32x4_epi32(half, 1)
-                            : j % 4 == 2 ? _mm512_extracti32x4_epi32(half, 2)
-                                         : _mm512_extracti32x4_epi32(half, 3);
-        _mm_mask_storeu_epi16(cells + y * kCells + 8 * bx, kColumnCells.inRow[y][bx], row);
-      }
-    }
+    };
+    store(0, _mm512_castsi512_si128(upper));
+    store(1, _mm512_extracti32x4_epi32(upper, 1));
+    store(2, _mm512_extracti32x4_epi32(upper, 2));
+    store(3, _mm512_extracti32x4_epi32(upper, 3));
+    store(4, _mm512_castsi512_si128(lower));
+    store(5, _mm512_extracti32x4_epi32(lower, 1));
+    store(6, _mm512_extracti32x4_epi32(lower, 2));
+    store(7, _mm512_extracti32x4_epi32(lower, 3));
   }
 }
 
