@@ -89,13 +89,14 @@ constexpr void planRuns(Run* runs, int count) {
     Run& run = runs[i];
     auto bitOf = [&run](int at) { return bitAt(run.step > 0 ? at - run.first : run.first - at); };
     // The run before's late cells are at `across` of its lines across, which are of the other
-    // kind; this run's own lines are at run.across and its sides one either way.
-    const bool sameKind = before.column != run.column;
+    // kind than it; this run's own lines are at run.across and its sides one either way, so the
+    // late cells can be on them only where the two runs are of different kinds.
+    const bool lateOnThisKind = before.column != run.column;
     const int at = before.across;
     for (int j = 0; j < 2; ++j) {
       const int line = before.lateAt()[j];
-      const bool side = sameKind && (line == run.across - 1 || line == run.across + 1);
-      const bool own = sameKind && line == run.across;
+      const bool side = lateOnThisKind && (line == run.across - 1 || line == run.across + 1);
+      const bool own = lateOnThisKind && line == run.across;
       run.lateByFour[j] = side ? bitOf(at - 1) | bitOf(at + 1) : 0;
       run.lateByOne[j] = (side ? bitOf(at) : 0) | (own ? bitOf(at - run.step) : 0);
       if (own && at == run.first - run.step) {

@@ -78,7 +78,8 @@ template <bool kColumn, int kStep>
   const std::uint8_t* oddKeys = at.oddKeys();
 
   // The late cells of the run before are at the corner where this run starts, so they reach
-  // only its first chunk; one of them may be the cell behind it (Run, planRuns).
+  // only its first chunk; one of them may be the cell behind it (Run, planRuns). The index is
+  // kept in range where there is none, so that both sides can be loaded without a branch.
   const std::uint64_t behindRun = own[run.first - kStep];
   RunChain chain{run.behindLate < 0 ? behindRun : late[run.behindLate & 1].live};
   for (int done = 0; done < run.length; done += 64) {
