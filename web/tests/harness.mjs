@@ -24,7 +24,7 @@ const kPalette = [
 // generous, and only a fault reaches it.
 export const kDeadline = 90000;
 
-export function parseArguments(argv) {
+export function parseArguments(argv, needed = ["page", "replay"]) {
   const options = {};
   for (let i = 0; i < argv.length; i += 2) {
     if (!argv[i].startsWith("--") || i + 1 >= argv.length) {
@@ -32,8 +32,8 @@ export function parseArguments(argv) {
     }
     options[argv[i].slice(2)] = argv[i + 1];
   }
-  for (const needed of ["page", "replay"]) {
-    if (!options[needed]) throw new Error(`--${needed} is needed`);
+  for (const name of needed) {
+    if (!options[name]) throw new Error(`--${name} is needed`);
   }
   return options;
 }
@@ -76,8 +76,9 @@ export async function startServer(directory, { isolation = true, plain = false }
   return { url, stop: () => server.kill("SIGTERM") };
 }
 
-export async function startBrowser() {
-  const args = [];
+// `extraArgs` go on Chromium's command line as they are (such as --js-flags=...).
+export async function startBrowser(extraArgs = []) {
+  const args = [...extraArgs];
   // Chromium's sandbox refuses to start as root.
   if (process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({

@@ -5,29 +5,17 @@
 //   node page_profile.mjs --page build-web-profile/page [--passes N] [--top N] [--js-flags F]
 // --js-flags passes flags to the browser's JavaScript engine: --no-wasm-inlining keeps each
 // function's time its own instead of its caller's where the engine inlines it.
-import puppeteer from "puppeteer-core";
-import { startServer, waitForEnd } from "./harness.mjs";
+import { parseArguments, startBrowser, startServer, waitForEnd } from "./harness.mjs";
 
-const options = {};
-const argv = process.argv.slice(2);
-for (let i = 0; i < argv.length; i += 2) {
-  if (!argv[i].startsWith("--") || i + 1 >= argv.length) throw new Error(`unexpected argument '${argv[i]}'`);
-  options[argv[i].slice(2)] = argv[i + 1];
-}
-if (!options.page) throw new Error("--page is needed");
+const options = parseArguments(process.argv.slice(2), ["page"]);
 const passes = Number(options.passes || 100000);
 const top = Number(options.top || 25);
 const clock = "12:00:00.00";
 
-const args = [];
-if (process.getuid() === 0) args.push("--no-sandbox");
-if (options["js-flags"]) args.push(`--js-flags=${options["js-flags"]}`);
 const server = await startServer(options.page);
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  headless: true,
-  args,
-});
+const { browser, stop } = await startBrowser(
+  options["js-flags"] ? [`--js-flags=${options["js-flags"]}`] : [],
+);
 
 // Starts the profiler in every worker of `page` as it starts: the program's thread is one.
 function profileWorkers(page) {
@@ -72,6 +60,6 @@ try {
     console.log(`${((100 * count) / samples).toFixed(1).padStart(6)} %  ${name}`);
   }
 } finally {
-  await browser.close();
+  await stop();
   server.stop();
 }
