@@ -75,15 +75,22 @@ def project_folder(header: str) -> str:
     return max(candidates, key=len) if candidates else parent
 
 
+def sources(root: pathlib.Path):
+    # Build trees are skipped before they are walked, not after: tests running beside this
+    # check create and remove folders in them, which a walk into them can trip over.
+    for top in sorted(root.iterdir()):
+        if top.name.startswith("build") or top.name.startswith("."):
+            continue
+        for path in [top] if top.is_file() else sorted(top.rglob("*")):
+            if path.suffix in (".h", ".cpp") and path.is_file():
+                yield path
+
+
 def main() -> int:
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
     errors = []
-    for path in sorted(root.rglob("*")):
-        if path.suffix not in (".h", ".cpp") or not path.is_file():
-            continue
+    for path in sources(root):
         relative = path.relative_to(root)
-        if relative.parts[0].startswith("build") or relative.parts[0].startswith("."):
-            continue
         name = relative.as_posix()
         folder = folder_of(relative)
         if not folder:
