@@ -301,7 +301,9 @@ void storeColumnCells(std::int16_t* cells, LiveLines& lines) {
       columns[i] = lines.columnValuesOf(8 * block.bx + i) + 8 * block.by;
     }
     const std::array<v128_t, 4> rows = transposed(columns);
-    for (int j = 0; j < block.rows; ++j) {
+    // All eight rows, which the compiler unrolls, keeping the rows in registers: a row past the
+    // grid has no column cells.
+    for (int j = 0; j < 8; ++j) {
       const auto inRow = static_cast<std::size_t>((block.cells >> (8 * j)) & 0xFF);
       if (inRow == 0) {
         continue;
