@@ -7,8 +7,10 @@
 // What makes it quick in the browser's compiler: every vector constant is read once a sweep
 // from memory the compiler cannot see into, since a constant written in the loop becomes
 // several instructions at each use; masks of bits become bytes by table reads, not by
-// shuffles; and only instructions with one x86 instruction each are used in the loops (no byte
-// shifts, no "not equal", no unsigned compares).
+// shuffles; the loops use only instructions that the browser makes one to three x86
+// instructions of (no byte shifts, no "not equal", no unsigned compares); and every loop whose
+// vectors are indexed is one that the compiler unrolls, as it would otherwise keep them in
+// memory.
 #include <wasm_simd128.h>
 
 #include <algorithm>
