@@ -33,7 +33,7 @@ struct LiveLines {
   // where one store a cell would cost a third of a sweep.
   alignas(64) Bytes columnValues{};
   // The rows as bits, cells 0..63 in rowBits[0][y] and the rest in rowBits[1][y], from which
-  // the columns are transposed.
+  // the x86 form transposes the columns (the browser's form transposes the row bytes instead).
   alignas(64) std::array<std::array<std::uint64_t, kLineCount>, 2> rowBits{};
 
   std::uint8_t* row(int y) { return rows.data() + kLineSlack + y * kLineStride; }
@@ -44,7 +44,8 @@ struct LiveLines {
 // The rule's outcomes by key (kernels read them as bytes): setFlip[key] is 1 where the cell
 // is live with the cell behind dead, plus 2 where the cell behind being live changes that;
 // values[key] is the new value with the cell behind dead, values[64 + key] with it live: 0 or
-// a colour, below 16.
+// a colour, below 16. The x86 form reads set and flip from setFlip; the browser's form, which
+// holds both values of a key in one byte, takes them from whether each value is 0.
 struct RunTables {
   alignas(64) std::array<std::uint8_t, 64> setFlip{};
   alignas(64) std::array<std::uint8_t, 128> values{};
