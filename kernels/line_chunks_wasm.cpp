@@ -1,5 +1,9 @@
 // In the browser the picking is one WebAssembly byte swizzle a chunk (the build enables the
-// 128-bit SIMD instructions, which every browser that runs the page has).
+// 128-bit SIMD instructions, which every browser that runs the page has). Each chunk is stored
+// into every row that repeats the line: a memory.copy per row is a call out of the module
+// with checks of its own, and costs more than the stores. The usual row counts (a box row is
+// four to five pixel rows) have their stores written out; a loop over the rows in every chunk
+// made the lines slower than the copies.
 #include <wasm_simd128.h>
 
 #include <cstring>
@@ -9,6 +13,7 @@
 namespace ruitvlk {
 namespace {
 
+// kRows rows, or with kRows 0 as many as `rows` says.
 template <int kRows>
 void buildRows(std::span<const LineChunk> chunks, const std::uint8_t* colours, std::uint8_t* line,
                int rows, std::ptrdiff_t pitch) {
