@@ -35,7 +35,7 @@ help:
 	@echo "make pictures     the pictures in docs/"
 	@echo "make atlas        every rule at a glance in atlas/ (JOBS=$(JOBS) at once)"
 	@echo "make web          the browser build in build-web/; make web-serve serves it on PORT=$(PORT)"
-	@echo "make web-bench    generations per second natively and in headless Chromium"
+	@echo "make web-bench    generations per second natively and in headless Chromium (CORES=2,3: both on those cores)"
 	@echo "make clean        removes every build tree"
 
 # What building and running the programs needs, and what the tests add to it.
@@ -144,7 +144,8 @@ web-serve: web
 # soon the page shows its first pass (cold, warm, over a slow link) and what it fetches.
 web-bench: build web
 	@web/tests/install-node-modules.sh
-	@node web/tests/web_bench.mjs --page build-web/page --replay $(BUILD_DIR)/ruitvlk-replay
+	@node web/tests/web_bench.mjs --page build-web/page --replay $(BUILD_DIR)/ruitvlk-replay \
+		$(if $(CORES),--cores $(CORES))
 	@node web/tests/page_load_bench.mjs --page build-web/page
 
 # docs/web-page.png, from the browser build in headless Chromium.

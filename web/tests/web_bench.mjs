@@ -3,6 +3,10 @@
 // rate), taken in turns so that both see the same machine; the medians, each pair of turns and
 // the quickest run of each side:
 //   node web_bench.mjs --page build-web/page --replay build/ruitvlk-replay [--passes N] [--rounds R]
+//     [--cores LIST]
+// --cores (a taskset list such as 3 or 2,3) keeps this script and all it starts, the browser and
+// the native runs, on those cores: on a host whose cores differ in speed from minute to minute,
+// two runs compare only on the same cores.
 import { spawnSync } from "node:child_process";
 import { openPage, parseArguments, startBrowser, startServer, waitForEnd } from "./harness.mjs";
 
@@ -10,6 +14,12 @@ const options = parseArguments(process.argv.slice(2));
 const passes = Number(options.passes || 30000);
 const rounds = Number(options.rounds || 9);
 const clock = "12:00:00.00";
+
+if (options.cores) {
+  // Threads and processes started from now on inherit the affinity.
+  const pin = spawnSync("taskset", ["-a", "-c", "-p", options.cores, String(process.pid)]);
+  if (pin.status !== 0) throw new Error(`taskset --cores ${options.cores}: ${pin.stderr}`);
+}
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -47,7 +57,8 @@ try {
   // minute to minute, and a pair taken seconds apart saw the same machine.
   const shares = web.map((run, round) => (100 * run.rate) / native[round]);
   const range = (values) => `${Math.min(...values).toFixed(0)} to ${Math.max(...values).toFixed(0)}`;
-  console.log(`${passes} passes from ${clock}, median of ${rounds} runs each:`);
+  const where = options.cores ? `, both on taskset -c ${options.cores}` : "";
+  console.log(`${passes} passes from ${clock}, median of ${rounds} runs each${where}:`);
   console.log(`  native (ruitvlk-replay):  ${nativeMedian.toFixed(0)} generations per second ` +
     `(${range(native)})`);
   console.log(`  browser (headless Chromium): ${webMedian.toFixed(0)} generations per second ` +
