@@ -11,7 +11,9 @@
 
 namespace ruitvlk {
 
-struct LineChunk {
+// Aligned to 32 bytes, so that no chunk's picks (a 16-byte load) cross a cache line, as about
+// one in five did at its 22 bytes: a little quicker natively and in the browser.
+struct alignas(32) LineChunk {
   // Which of the sixteen source bytes each pixel takes: 0..7 from colours + low,
   // 8..15 from colours + high.
   std::array<std::uint8_t, 16> picks;
