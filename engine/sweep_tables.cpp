@@ -4,6 +4,17 @@
 
 namespace ruitvlk {
 
+// A new value is 0 or a colour of stateColour; the browser's run kernel keeps a key's two
+// values in the two halves of one byte.
+static_assert([] {
+  for (const float colour : stateColour) {
+    if (colour >= 16) {
+      return false;
+    }
+  }
+  return true;
+}());
+
 SweepTables::SweepTables(char geval, const StateTable& table)
     : geval_(geval), table_(table), single_(RuleLookup(geval, table)), pairs_(single_) {
   for (unsigned key = 0; key < SweepLookup::kKeyCount; ++key) {

@@ -43,7 +43,8 @@ struct LiveLines {
 
 // The rule's outcomes by key (kernels read them as bytes): setFlip[key] is 1 where the cell
 // is live with the cell behind dead, plus 2 where the cell behind being live changes that;
-// values[key] is the new value with the cell behind dead, values[64 + key] with it live.
+// values[key] is the new value with the cell behind dead, values[64 + key] with it live: 0 or
+// a colour, below 16.
 struct RunTables {
   alignas(64) std::array<std::uint8_t, 64> setFlip{};
   alignas(64) std::array<std::uint8_t, 128> values{};
