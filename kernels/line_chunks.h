@@ -5,12 +5,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace ruitvlk {
 
-struct LineChunk {
+// Aligned to 32 bytes, so that no chunk's picks (a 16-byte load) cross a cache line, as about
+// one in five did at its 22 bytes: a little quicker natively and in the browser.
+struct alignas(32) LineChunk {
   // Which of the sixteen source bytes each pixel takes: 0..7 from colours + low,
   // 8..15 from colours + high.
   std::array<std::uint8_t, 16> picks;
@@ -21,8 +24,6 @@ struct LineChunk {
 
 // line[chunk.column + i] = the source byte chunk.picks[i], for every chunk in turn. The
 // colour table must have eight bytes to read from every low and every high.
-void buildLine(std::span<const LineChunk> chunks, const std::uint8_t* colours, std::uint8_t* line);
-
 inline void buildLinePlain(std::span<const LineChunk> chunks, const std::uint8_t* colours,
                            std::uint8_t* line) {
   for (const LineChunk& chunk : chunks) {
@@ -30,6 +31,27 @@ inline void buildLinePlain(std::span<const LineChunk> chunks, const std::uint8_t
       const int pick = chunk.picks[i];
       line[chunk.column + i] = colours[(pick < 8 ? chunk.low : chunk.high - 8) + pick];
     }
+  }
+}
+
+// The same line built into `rows` lines (at least one), each `pitch` bytes after the one
+// before, as the pixel rows inside a box row repeat one another. With more than one, the
+// chunks must cover the line's first `width` bytes and write nothing past them, so that each
+// line after the first can as well be copied from it as picked again: which costs less
+// depends on the processor.
+void buildLines(std::span<const LineChunk> chunks, const std::uint8_t* colours, std::uint8_t* line,
+                int width, int rows, std::ptrdiff_t pitch);
+
+inline void buildLine(std::span<const LineChunk> chunks, const std::uint8_t* colours,
+                      std::uint8_t* line) {
+  buildLines(chunks, colours, line, 0, 1, 0);
+}
+
+// Every line picked on its own, as the measure of the other forms.
+inline void buildLinesPlain(std::span<const LineChunk> chunks, const std::uint8_t* colours,
+                            std::uint8_t* line, int rows, std::ptrdiff_t pitch) {
+  for (int row = 0; row < rows; ++row) {
+    buildLinePlain(chunks, colours, line + row * pitch);
   }
 }
 

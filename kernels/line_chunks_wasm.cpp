@@ -1,5 +1,9 @@
 // In the browser the picking is one WebAssembly byte swizzle a chunk (the build enables the
-// 128-bit SIMD instructions, which every browser that runs the page has).
+// 128-bit SIMD instructions, which every browser that runs the page has). Each chunk is stored
+// into every row that repeats the line: a memory.copy per row is a call out of the module
+// with checks of its own, and costs more than the stores. The usual row counts (a box row is
+// four to five pixel rows) have their stores written out; a loop over the rows in every chunk
+// made the lines slower than the copies.
 #include <wasm_simd128.h>
 
 #include <cstring>
@@ -7,15 +11,47 @@
 #include "kernels/line_chunks.h"
 
 namespace ruitvlk {
+namespace {
 
-void buildLine(std::span<const LineChunk> chunks, const std::uint8_t* colours, std::uint8_t* line) {
+// kRows rows, or with kRows 0 as many as `rows` says.
+template <int kRows>
+void buildRows(std::span<const LineChunk> chunks, const std::uint8_t* colours, std::uint8_t* line,
+               int rows, std::ptrdiff_t pitch) {
   for (const LineChunk& chunk : chunks) {
     std::uint64_t low;
     std::uint64_t high;
     std::memcpy(&low, colours + chunk.low, sizeof low);
     std::memcpy(&high, colours + chunk.high, sizeof high);
     const v128_t picks = wasm_v128_load(chunk.picks.data());
-    wasm_v128_store(line + chunk.column, wasm_i8x16_swizzle(wasm_u64x2_make(low, high), picks));
+    const v128_t pixels = wasm_i8x16_swizzle(wasm_u64x2_make(low, high), picks);
+    std::uint8_t* place = line + chunk.column;
+    if constexpr (kRows == 0) {
+      for (int row = 0; row < rows; ++row, place += pitch) {
+        wasm_v128_store(place, pixels);
+      }
+    } else {
+      for (int row = 0; row < kRows; ++row) {
+        wasm_v128_store(place + row * pitch, pixels);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void buildLines(std::span<const LineChunk> chunks, const std::uint8_t* colours, std::uint8_t* line,
+                int /*width*/, int rows, std::ptrdiff_t pitch) {
+  switch (rows) {
+    case 1:
+      return buildRows<1>(chunks, colours, line, rows, pitch);
+    case 2:
+      return buildRows<2>(chunks, colours, line, rows, pitch);
+    case 3:
+      return buildRows<3>(chunks, colours, line, rows, pitch);
+    case 4:
+      return buildRows<4>(chunks, colours, line, rows, pitch);
+    default:
+      return buildRows<0>(chunks, colours, line, rows, pitch);
   }
 }
 

@@ -1,6 +1,10 @@
 // On x86-64 the picking is one SSSE3 byte shuffle a chunk; the plain form serves the rare
-// processor without SSSE3, which the baseline instruction set does not promise.
+// processor without SSSE3, which the baseline instruction set does not promise. The lines
+// after the first are copied from it: the copy goes in wider stores than the chunks' own,
+// and stores are what the lines are short of here.
 #include <immintrin.h>
+
+#include <cstring>
 
 #include "kernels/line_chunks.h"
 
@@ -20,12 +24,16 @@ namespace {
 
 }  // namespace
 
-void buildLine(std::span<const LineChunk> chunks, const std::uint8_t* colours, std::uint8_t* line) {
+void buildLines(std::span<const LineChunk> chunks, const std::uint8_t* colours, std::uint8_t* line,
+                int width, int rows, std::ptrdiff_t pitch) {
   static const bool kHasSsse3 = __builtin_cpu_supports("ssse3");
   if (kHasSsse3) {
     buildLineSsse3(chunks, colours, line);
   } else {
     buildLinePlain(chunks, colours, line);
+  }
+  for (int row = 1; row < rows; ++row) {
+    std::memcpy(line + row * pitch, line, static_cast<std::size_t>(width));
   }
 }
 

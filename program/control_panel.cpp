@@ -1,7 +1,6 @@
 #include "program/control_panel.h"
 
 #include <array>
-#include <functional>
 #include <utility>
 #include <variant>
 
@@ -30,7 +29,7 @@ constexpr std::array<std::pair<char, std::string_view>, 8> kGevalLines{{
 // line break is not.
 class PanelWriter {
  public:
-  PanelWriter(Console& console, PanelOnScreen* shown, const std::function<void(int)>& beforeText)
+  PanelWriter(Console& console, PanelOnScreen* shown, BeforeText beforeText)
       : console_(console), shown_(shown), beforeText_(beforeText) {}
 
   void text(int colour, std::string_view text, bool endLine = true) {
@@ -64,14 +63,14 @@ class PanelWriter {
 
   Console& console_;
   PanelOnScreen* shown_;
-  const std::function<void(int)>& beforeText_;
+  BeforeText beforeText_;
   int pieces_ = 0;
 };
 
 }  // namespace
 
 void drawPanel(Console& console, const Automaton& state, PanelOnScreen* shown,
-               const std::function<void(int)>& beforeText) {
+               BeforeText beforeText) {
   PanelWriter panel(console, shown, beforeText);
   console.moveCursor(1, 1);
   panel.text(kTitleColour, "||Ruitvlakker||");

@@ -2,10 +2,11 @@
 // over the left edge of the screen from row 1 at the start of every display pass.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "console/console.h"
@@ -59,6 +60,26 @@ class PanelOnScreen {
   std::uint64_t clears_;
 };
 
+// The check run before each piece of text, held by reference for the length of one drawPanel.
+// It has nothing to destroy (a std::function has), so the panel's calls need no clean-up should
+// one of them throw: in the browser every call that needs one goes out through JavaScript and
+// back, about forty a pass.
+class BeforeText {
+ public:
+  template <class Check>
+  requires(std::invocable<const Check&, int> &&
+           !std::same_as<std::remove_cvref_t<Check>, BeforeText>)
+      BeforeText(const Check& check)  // NOLINT: stands for any check, as a std::function would
+      : check_(&check),
+        call_([](const void* held, int piece) { (*static_cast<const Check*>(held))(piece); }) {}
+
+  void operator()(int piece) const { call_(check_, piece); }
+
+ private:
+  const void* check_;
+  void (*call_)(const void*, int);
+};
+
 // Writes the whole panel. Leaves the cursor at row 28, column 1 and the text colour 2.
 void drawPanel(Console& console, const Automaton& state);
 // The same, writing only the pieces that `shown` does not have on the screen already. Break
@@ -66,7 +87,8 @@ void drawPanel(Console& console, const Automaton& state);
 void drawPanel(Console& console, const Automaton& state, PanelOnScreen& shown);
 // Either of the two (`shown` may be null), with beforeText(n) in place of the console's break
 // check before piece n (from 0): for a caller that follows the pieces one by one.
+// The check must outlive the call, as a lambda written in the call's arguments does.
 void drawPanel(Console& console, const Automaton& state, PanelOnScreen* shown,
-               const std::function<void(int)>& beforeText);
+               BeforeText beforeText);
 
 }  // namespace ruitvlk

@@ -1,11 +1,11 @@
 #include "program/grid_scanlines.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <span>
 
 #include "engine/ring_places.h"
+#include "kernels/low_bits.h"
 
 namespace ruitvlk {
 namespace {
@@ -44,22 +44,10 @@ std::optional<LineChunk> chunkFor(const std::uint16_t* owners, int column) {
   return chunk;
 }
 
-// out[i] = the low four bits of cells[i]. Told that the arrays do not overlap, and given a
-// whole number of 16-cell blocks first, the compiler does it sixteen cells a step.
-void takeLowFourBits(const std::int16_t* __restrict cells, std::uint8_t* __restrict out) {
-  constexpr int kBlocks = kGridSize * kGridSize / 16 * 16;
-  for (int i = 0; i < kBlocks; ++i) {
-    out[i] = static_cast<std::uint8_t>(cells[i] & 0x0F);
-  }
-  for (int i = kBlocks; i < kGridSize * kGridSize; ++i) {
-    out[i] = static_cast<std::uint8_t>(cells[i] & 0x0F);
-  }
-}
-
 }  // namespace
 
 void takeCellColours(const CellGrid& grid, CellColours& colours) {
-  takeLowFourBits(grid.cells.data(), colours.data());
+  takeLowFourBits(grid.cells.data(), colours.data(), kGridSize * kGridSize);
 }
 
 GridScanlines::GridScanlines(const GridLayout& layout) {
@@ -95,7 +83,7 @@ GridScanlines::GridScanlines(const GridLayout& layout) {
       return;
     }
     if (y > top && std::equal(row, row + width_, row - kScreenWidth)) {
-      rows_.push_back({0, 0});
+      ++rows_.back().rows;
       continue;
     }
     const int first = static_cast<int>(chunks_.size());
@@ -109,7 +97,7 @@ GridScanlines::GridScanlines(const GridLayout& layout) {
       }
       chunks_.push_back(*chunk);
     }
-    rows_.push_back({first, static_cast<int>(chunks_.size()) - first});
+    rows_.push_back({first, static_cast<int>(chunks_.size()) - first, 1});
   }
   usable_ = true;
 }
@@ -117,12 +105,9 @@ GridScanlines::GridScanlines(const GridLayout& layout) {
 void GridScanlines::paint(std::uint8_t* pixels, const CellColours& colours) const {
   std::uint8_t* row = pixels + top_ * kScreenWidth + left_;
   for (const RowPlan& plan : rows_) {
-    if (plan.count == 0) {
-      std::memcpy(row, row - kScreenWidth, static_cast<std::size_t>(width_));
-    } else {
-      buildLine(std::span(chunks_).subspan(plan.first, plan.count), colours.data(), row);
-    }
-    row += kScreenWidth;
+    buildLines(std::span(chunks_).subspan(plan.first, plan.count), colours.data(), row, width_,
+               plan.rows, kScreenWidth);
+    row += plan.rows * kScreenWidth;
   }
 }
 

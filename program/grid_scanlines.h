@@ -2,7 +2,7 @@
 // order, every pixel shows the colour of the last box covering it, so the area's image is a
 // function of the cells' colours alone: each pixel row is a fixed picking of cells, from the
 // one or two box rows that it crosses, and the rows inside a box row repeat one another. A row
-// is built once, sixteen pixels at a time, and copied to the rows that repeat it.
+// is picked once, sixteen pixels at a time, and stored into the rows that repeat it.
 #pragma once
 
 #include <array>
@@ -32,11 +32,12 @@ class GridScanlines {
   void paint(std::uint8_t* pixels, const CellColours& colours) const;
 
  private:
-  // The chunks of one row pattern, as a range of chunks_; a row whose pattern is the one of
-  // the row above has none and repeats it.
+  // The chunks of one row pattern, as a range of chunks_, and how many rows one after the
+  // other show it: the rows inside a box row repeat the row above.
   struct RowPlan {
     int first;
     int count;
+    int rows;
   };
 
   bool usable_ = false;
