@@ -10,10 +10,17 @@ namespace ruitvlk {
 // out[i] = the low four bits of cells[i], for i < count. The two must not overlap.
 void takeLowFourBits(const std::int16_t* cells, std::uint8_t* out, int count);
 
-// Told that the arrays do not overlap, the compiler does most of it several cells a step.
+// Told that the arrays do not overlap, and given a whole number of 16-cell blocks first, the
+// compiler does most of it sixteen cells a step: at -O2 (the normal build) it vectorises only
+// a loop that needs no scalar remainder, so a single loop over `count` stays cell by cell.
 inline void takeLowFourBitsPlain(const std::int16_t* __restrict cells, std::uint8_t* __restrict out,
                                  int count) {
-  for (int i = 0; i < count; ++i) {
+  const int blocks = count / 16 * 16;
+  int i = 0;
+  for (; i < blocks; ++i) {
+    out[i] = static_cast<std::uint8_t>(cells[i] & 0x0F);
+  }
+  for (; i < count; ++i) {
     out[i] = static_cast<std::uint8_t>(cells[i] & 0x0F);
   }
 }
