@@ -35,7 +35,7 @@ help:
 	@echo "make pictures     the pictures in docs/"
 	@echo "make atlas        every rule at a glance in atlas/ (JOBS=$(JOBS) at once)"
 	@echo "make web          the browser build in build-web/; make web-serve serves it on PORT=$(PORT)"
-	@echo "make web-bench    generations per second natively and in headless Chromium (CORES=2,3: both on those cores)"
+	@echo "make web-bench    generations per second natively and in headless Chromium (CORES=2,3: docs/browser.md)"
 	@echo "make clean        removes every build tree"
 
 # What building and running the programs needs, and what the tests add to it.

@@ -3,11 +3,14 @@
 // rate), taken in turns so that both see the same machine; the medians, each pair of turns and
 // the quickest run of each side:
 //   node web_bench.mjs --page build-web/page --replay build/ruitvlk-replay [--passes N] [--rounds R]
-//     [--cores LIST]
-// --cores (a taskset list such as 3 or 2,3) keeps this script and all it starts, the browser and
-// the native runs, on those cores: on a host whose cores differ in speed from minute to minute,
-// two runs compare only on the same cores.
+//     [--cores FIRST[,OTHER...]]
+// --cores puts the native runs and the page's program thread (the browser's busy worker) on the
+// core FIRST, and the rest of the browser (the page's own thread, the compositor) on the OTHER
+// cores, or on FIRST too when none is given: on a host whose cores differ in speed from minute
+// to minute, the two sides compare only on the same core, and the page's other threads would
+// take the program's core if they had no other.
 import { spawnSync } from "node:child_process";
+import { readdirSync, readFileSync } from "node:fs";
 import { openPage, parseArguments, startBrowser, startServer, waitForEnd } from "./harness.mjs";
 
 const options = parseArguments(process.argv.slice(2));
@@ -15,10 +18,49 @@ const passes = Number(options.passes || 30000);
 const rounds = Number(options.rounds || 9);
 const clock = "12:00:00.00";
 
-if (options.cores) {
-  // Threads and processes started from now on inherit the affinity.
-  const pin = spawnSync("taskset", ["-a", "-c", "-p", options.cores, String(process.pid)]);
-  if (pin.status !== 0) throw new Error(`taskset --cores ${options.cores}: ${pin.stderr}`);
+const cores = options.cores ? options.cores.split(",") : [];
+if (cores.some((core) => !/^\d+$/.test(core))) {
+  throw new Error(`--cores ${options.cores}: a comma-separated list of core numbers is needed`);
+}
+const [programCore, ...otherCores] = cores;
+
+function pin(list, id, everyThread = false) {
+  const run = spawnSync("taskset", [...(everyThread ? ["-a"] : []), "-c", "-p", list, String(id)]);
+  if (run.status !== 0) throw new Error(`taskset ${list} ${id}: ${run.stderr}`);
+}
+
+// The threads named `name` of process `root` and of every process under it.
+function threadsNamed(root, name) {
+  const children = new Map();
+  for (const entry of readdirSync("/proc").filter((entry) => /^\d+$/.test(entry))) {
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const parent = stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1];
+      children.set(parent, [...(children.get(parent) || []), entry]);
+    } catch {
+      // The process ended while it was looked at.
+    }
+  }
+  const found = [];
+  const visit = (process) => {
+    try {
+      for (const thread of readdirSync(`/proc/${process}/task`)) {
+        if (readFileSync(`/proc/${process}/task/${thread}/comm`, "utf8").trim() === name) {
+          found.push(thread);
+        }
+      }
+    } catch {
+      // As above.
+    }
+    (children.get(process) || []).forEach(visit);
+  };
+  visit(String(root));
+  return found;
+}
+
+if (programCore) {
+  // The browser and its processes, started from here, inherit this affinity.
+  pin(otherCores.length ? otherCores.join(",") : programCore, process.pid, true);
 }
 
 function median(values) {
@@ -27,7 +69,10 @@ function median(values) {
 }
 
 function nativeRate() {
-  const run = spawnSync(options.replay, ["--clock", clock, "--passes", String(passes), "--timing"]);
+  const command = [options.replay, "--clock", clock, "--passes", String(passes), "--timing"];
+  const run = programCore
+    ? spawnSync("taskset", ["-c", programCore, ...command])
+    : spawnSync(command[0], command.slice(1));
   const found = run.stderr.toString().match(/([\d.]+) generations per second/);
   if (run.status !== 0 || !found) throw new Error(`${options.replay}: ${run.stderr}`);
   return Number(found[1]);
@@ -35,6 +80,11 @@ function nativeRate() {
 
 async function browserRun(browser, url) {
   const page = await openPage(browser, url, `?clock=${clock}&passes=${passes}`);
+  if (programCore) {
+    const workers = threadsNamed(browser.process().pid, "DedicatedWorker");
+    if (workers.length === 0) throw new Error("--cores: the page's program thread was not found");
+    workers.forEach((thread) => pin(programCore, thread));
+  }
   const result = await waitForEnd(page, 600000);
   await page.close();
   return { rate: passes / result.seconds, frames: result.framesShown / result.seconds };
@@ -57,7 +107,9 @@ try {
   // minute to minute, and a pair taken seconds apart saw the same machine.
   const shares = web.map((run, round) => (100 * run.rate) / native[round]);
   const range = (values) => `${Math.min(...values).toFixed(0)} to ${Math.max(...values).toFixed(0)}`;
-  const where = options.cores ? `, both on taskset -c ${options.cores}` : "";
+  const where = programCore
+    ? `, both on core ${programCore}${otherCores.length ? ` (the rest of the browser on ${otherCores})` : ""}`
+    : "";
   console.log(`${passes} passes from ${clock}, median of ${rounds} runs each${where}:`);
   console.log(`  native (ruitvlk-replay):  ${nativeMedian.toFixed(0)} generations per second ` +
     `(${range(native)})`);
