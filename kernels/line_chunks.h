@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace ruitvlk {
@@ -45,6 +46,13 @@ void buildLines(std::span<const LineChunk> chunks, const std::uint8_t* colours, 
 inline void buildLine(std::span<const LineChunk> chunks, const std::uint8_t* colours,
                       std::uint8_t* line) {
   buildLines(chunks, colours, line, 0, 1, 0);
+}
+
+// Lines 1 .. rows - 1 as copies of line 0, for the forms where a copy costs less than picking.
+inline void copyFirstLine(std::uint8_t* line, int width, int rows, std::ptrdiff_t pitch) {
+  for (int row = 1; row < rows; ++row) {
+    std::memcpy(line + row * pitch, line, static_cast<std::size_t>(width));
+  }
 }
 
 // Every line picked on its own, as the measure of the other forms.

@@ -1,7 +1,5 @@
 // Processors with no byte shuffle the build knows of pick byte by byte, once a line: the lines
 // that repeat it are copies.
-#include <cstring>
-
 #include "kernels/line_chunks.h"
 
 namespace ruitvlk {
@@ -9,9 +7,7 @@ namespace ruitvlk {
 void buildLines(std::span<const LineChunk> chunks, const std::uint8_t* colours, std::uint8_t* line,
                 int width, int rows, std::ptrdiff_t pitch) {
   buildLinePlain(chunks, colours, line);
-  for (int row = 1; row < rows; ++row) {
-    std::memcpy(line + row * pitch, line, static_cast<std::size_t>(width));
-  }
+  copyFirstLine(line, width, rows, pitch);
 }
 
 }  // namespace ruitvlk

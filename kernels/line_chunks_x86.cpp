@@ -4,8 +4,6 @@
 // and stores are what the lines are short of here.
 #include <immintrin.h>
 
-#include <cstring>
-
 #include "kernels/line_chunks.h"
 
 namespace ruitvlk {
@@ -32,9 +30,7 @@ void buildLines(std::span<const LineChunk> chunks, const std::uint8_t* colours, 
   } else {
     buildLinePlain(chunks, colours, line);
   }
-  for (int row = 1; row < rows; ++row) {
-    std::memcpy(line + row * pitch, line, static_cast<std::size_t>(width));
-  }
+  copyFirstLine(line, width, rows, pitch);
 }
 
 }  // namespace ruitvlk
