@@ -99,24 +99,17 @@ class GridOnScreen {
   static_assert(kScreenWidth * kScreenHeight <= 1 << 19);
 
   // Every box has its check, all before the painting: a break at a box repaints the boxes
-  // before it as the plain drawing would have. The check is a copy: the atomic load inside
-  // would make the compiler read a referenced one again at every box.
+  // before it as the plain drawing would have. Nothing between those checks can bring a
+  // request but another thread, so one look at due() answers for all of them: a request that
+  // comes while they would run is taken as one that came just after them, at the next check
+  // point. Only where one is pending are the boxes' checks gone through one by one.
   template <class BeforeBox>
   void drawAll(Console& console, const CellGrid& grid, BeforeBox& beforeBox) {
     known_ = false;
-    const BeforeBox check = beforeBox;
-    // Eight boxes' due() at a time and one branch on them all: a branch per box costs more
-    // than the loads. Where any holds, the eight are gone through again one by one.
-    static_assert(kInnerCellCount % 8 == 0);
-    for (int eight = 0; eight < kInnerCellCount; eight += 8) {
-      auto dueNow = [&check] { return checkDue(check) ? 1u : 0u; };
-      const unsigned anyDue =
-          dueNow() | dueNow() | dueNow() | dueNow() | dueNow() | dueNow() | dueNow() | dueNow();
-      if (anyDue != 0) [[unlikely]] {
-        for (int place = eight; place < eight + 8; ++place) {
-          if (checkDue(check)) {
-            check(place, [&] { restoreBefore(console, grid, place); });
-          }
+    if (checkDue(beforeBox)) [[unlikely]] {
+      for (int place = 0; place < kInnerCellCount; ++place) {
+        if (checkDue(beforeBox)) {
+          beforeBox(place, [&] { restoreBefore(console, grid, place); });
         }
       }
     }

@@ -205,10 +205,11 @@ TEST_F(GridScreens, ABreakWhilePaintingOnlyChangedBoxesLeavesTheReferencesScreen
   struct Kind {
     const char* name;
     int changedCells;  // below 0: the grid the sweep makes
-    int dueQueries;    // a check with due() is asked at least this often, when anything changed
+    // The request comes at a query of due() below this; a drawing that asks fewer times (one
+    // in full asks once) runs to its end.
+    int dueQueries;
   };
-  for (const Kind kind :
-       {Kind{"busy", -1, kInnerCellCount}, Kind{"some", 4500, 1000}, Kind{"resting", 3, 1}}) {
+  for (const Kind kind : {Kind{"busy", -1, 1}, Kind{"some", 4500, 1000}, Kind{"resting", 3, 1}}) {
     for (int trial = 0; trial < 24; ++trial) {
       std::vector<CellGrid> grids = sweptGrids(randomNumbers_, 3);
       if (kind.changedCells >= 0) {
