@@ -1,14 +1,16 @@
 // Generations per second of one fixed run, natively (ruitvlk-replay --timing) and in headless
 // Chromium (the page's own timing of the same run, while its canvas follows the display
-// rate), taken in turns so that both see the same machine; the medians, each pair of turns and
-// the quickest run of each side:
+// rate), taken in turns so that both see the same machine; the medians, each browser run
+// against the native runs on either side of it, and the quickest run of each side:
 //   node web_bench.mjs --page build-web/page --replay build/ruitvlk-replay [--passes N] [--rounds R]
 //     [--cores FIRST[,OTHER...]]
 // --cores puts the native runs and the page's program thread (the browser's busy worker) on the
 // core FIRST, and the rest of the browser (the page's own thread, the compositor) on the OTHER
 // cores, or on FIRST too when none is given: on a host whose cores differ in speed from minute
 // to minute, the two sides compare only on the same core, and the page's other threads would
-// take the program's core if they had no other.
+// take the program's core if they had no other. A core's speed also moves between levels for
+// seconds at a time, so a browser run counts against the native runs just before and after it
+// only where those two agree (within kSteady): the core then held one speed through all three.
 import { spawnSync } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
 import { openPage, parseArguments, startBrowser, startServer, waitForEnd } from "./harness.mjs";
@@ -17,6 +19,7 @@ const options = parseArguments(process.argv.slice(2));
 const passes = Number(options.passes || 30000);
 const rounds = Number(options.rounds || 9);
 const clock = "12:00:00.00";
+const kSteady = 0.1;
 
 const cores = options.cores ? options.cores.split(",") : [];
 if (cores.some((core) => !/^\d+$/.test(core))) {
@@ -78,12 +81,40 @@ function nativeRate() {
   return Number(found[1]);
 }
 
+// The page's program thread is pinned as soon as it exists, and any started later as well
+// until the page runs: the run starts before the page says so.
 async function browserRun(browser, url) {
-  const page = await openPage(browser, url, `?clock=${clock}&passes=${passes}`);
+  const pinned = new Set();
+  let failure = "";
+  const pinWorkers = () => {
+    for (const thread of threadsNamed(browser.process().pid, "DedicatedWorker")) {
+      if (!pinned.has(thread)) {
+        // A worker of the page before may end while it is pinned.
+        try {
+          pin(programCore, thread);
+          pinned.add(thread);
+        } catch (error) {
+          failure = ` (${error.message})`;
+        }
+      }
+    }
+  };
+  let opening = Boolean(programCore);
+  const pinning = (async () => {
+    while (opening) {
+      pinWorkers();
+      await new Promise((resolve) => setTimeout(resolve, 2));
+    }
+  })();
+  const page = await openPage(browser, url, `?clock=${clock}&passes=${passes}`).finally(() => {
+    opening = false;
+  });
+  await pinning;
   if (programCore) {
-    const workers = threadsNamed(browser.process().pid, "DedicatedWorker");
-    if (workers.length === 0) throw new Error("--cores: the page's program thread was not found");
-    workers.forEach((thread) => pin(programCore, thread));
+    pinWorkers();
+    if (pinned.size === 0) {
+      throw new Error(`--cores: the page's program thread was not found${failure}`);
+    }
   }
   const result = await waitForEnd(page, 600000);
   await page.close();
@@ -95,30 +126,38 @@ const { browser, stop } = await startBrowser();
 try {
   // The first run in a fresh browser also compiles the program.
   await browserRun(browser, server.url);
-  const native = [];
+  const native = [nativeRate()];
   const web = [];
   for (let round = 0; round < rounds; ++round) {
-    native.push(nativeRate());
     web.push(await browserRun(browser, server.url));
+    native.push(nativeRate());
   }
   const nativeMedian = median(native);
   const webMedian = median(web.map((run) => run.rate));
-  // Each browser run against the native run just before it: the machine's speed moves from
-  // minute to minute, and a pair taken seconds apart saw the same machine.
-  const shares = web.map((run, round) => (100 * run.rate) / native[round]);
+  // Each browser run against the native runs just before and after it, where the core kept
+  // its speed through the three.
+  const shares = web.flatMap((run, round) => {
+    const [before, after] = [native[round], native[round + 1]];
+    const steady = Math.abs(before - after) <= kSteady * Math.max(before, after);
+    return steady ? [(200 * run.rate) / (before + after)] : [];
+  });
   const range = (values) => `${Math.min(...values).toFixed(0)} to ${Math.max(...values).toFixed(0)}`;
   const where = programCore
     ? `, both on core ${programCore}${otherCores.length ? ` (the rest of the browser on ${otherCores})` : ""}`
     : "";
-  console.log(`${passes} passes from ${clock}, median of ${rounds} runs each${where}:`);
+  console.log(`${passes} passes from ${clock}, medians of ${rounds} browser runs and ` +
+    `${rounds + 1} native ones${where}:`);
   console.log(`  native (ruitvlk-replay):  ${nativeMedian.toFixed(0)} generations per second ` +
     `(${range(native)})`);
   console.log(`  browser (headless Chromium): ${webMedian.toFixed(0)} generations per second ` +
     `(${range(web.map((run) => run.rate))}), ` +
     `${((100 * webMedian) / nativeMedian).toFixed(1)} % of native, canvas at ` +
     `${median(web.map((run) => run.frames)).toFixed(0)} frames per second`);
-  console.log(`  each browser run against the native run before it: median ` +
-    `${median(shares).toFixed(1)} %, ${range(shares)} %`);
+  console.log(shares.length === 0
+    ? `  each browser run against the native runs around it: the core's speed moved in every round`
+    : `  each browser run against the native runs around it, in the ${shares.length} of ` +
+      `${rounds} rounds where the core kept its speed: median ${median(shares).toFixed(1)} %, ` +
+      `${range(shares)} %`);
   // On a shared machine one run can be a third slower than the next, by where it lands and
   // what runs beside it: the quickest run of each side is the nearest to a quiet machine.
   const quickestNative = Math.max(...native);
