@@ -2,7 +2,10 @@
 // check. A check that can tell by a due() member whether a call would do anything now is
 // called only where it would, so that the loops around it make no call while nothing is
 // pending: a call in a loop, even one never taken, costs the loop its registers where the
-// compiler keeps none across calls (WebAssembly).
+// compiler keeps none across calls (WebAssembly). Checks with nothing between them but the
+// looks (the grid drawing's before a drawing in full) may share one look: nothing there could
+// turn due() true, and a signal handler or another thread could as well have set the request
+// a moment later.
 #pragma once
 
 namespace ruitvlk {

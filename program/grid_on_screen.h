@@ -100,9 +100,10 @@ class GridOnScreen {
 
   // Every box has its check, all before the painting: a break at a box repaints the boxes
   // before it as the plain drawing would have. Nothing between those checks can bring a
-  // request but another thread, so one look at due() answers for all of them: a request that
-  // comes while they would run is taken as one that came just after them, at the next check
-  // point. Only where one is pending are the boxes' checks gone through one by one.
+  // request but a signal handler or another thread, so one look at due() answers for all of
+  // them: a request that comes while they would run is taken as one that came just after
+  // them, at the next check point. Only where one is pending are the boxes' checks gone
+  // through one by one.
   template <class BeforeBox>
   void drawAll(Console& console, const CellGrid& grid, BeforeBox& beforeBox) {
     known_ = false;

@@ -178,19 +178,26 @@ int breakAtBox(Console& console, BreakRequest& request, int at, Draw draw) {
 
 // The same through a check with due(), as the program's is: the drawing calls it only where
 // due() holds. The request comes as the drawing asks for the `at`-th time (from 0) whether
-// the check is due; the call records its box and acts on the request.
+// the check is due, or just after that answer (as one from another thread may); the call
+// records its box and acts on the request.
 struct DueAtQuery {
   Console::StepCheck check;
   BreakRequest* request;
   int at;
+  bool afterAnswer;
   int* queries;
   int* actedAt;
 
   bool due() const {
-    if ((*queries)++ == at) {
+    const bool comes = (*queries)++ == at;
+    if (comes && !afterAnswer) {
       request->set();
     }
-    return request->pending();
+    const bool pending = request->pending();
+    if (comes && afterAnswer) {
+      request->set();
+    }
+    return pending;
   }
   template <class Restore>
   void operator()(int box, Restore&& restore) const {
@@ -200,16 +207,19 @@ struct DueAtQuery {
 };
 
 TEST_F(GridScreens, ABreakWhilePaintingOnlyChangedBoxesLeavesTheReferencesScreen) {
-  // A busy sweep, then the same grid once more but for some cells (a band of changes drawn
+  // A sweep (of a random rule: busy, settling or at rest), then the same grid once more but
+  // for most cells (drawn in full whenever any are changed), for some (a band of changes drawn
   // line by line after all the checks), or for a few (the changed boxes alone).
   struct Kind {
     const char* name;
     int changedCells;  // below 0: the grid the sweep makes
     // The request comes at a query of due() below this; a drawing that asks fewer times (one
-    // in full asks once) runs to its end.
+    // in full asks once) runs to its end, and one asked last runs to its end with the request
+    // pending when it comes after the answer.
     int dueQueries;
   };
-  for (const Kind kind : {Kind{"busy", -1, 1}, Kind{"some", 4500, 1000}, Kind{"resting", 3, 1}}) {
+  for (const Kind kind : {Kind{"swept", -1, 1}, Kind{"most", 30000, 1}, Kind{"some", 4500, 1000},
+                          Kind{"resting", 3, 1}}) {
     for (int trial = 0; trial < 24; ++trial) {
       std::vector<CellGrid> grids = sweptGrids(randomNumbers_, 3);
       if (kind.changedCells >= 0) {
@@ -230,8 +240,10 @@ TEST_F(GridScreens, ABreakWhilePaintingOnlyChangedBoxesLeavesTheReferencesScreen
         shown.draw(*console_, grid, [](int, auto&&) {});
         reference::referenceDrawGrid(reference_, grid, [](int) {});
       }
-      // Odd trials break through a check with due(), even ones through one without.
+      // Odd trials break through a check with due(), even ones through one without; every
+      // third of the odd ones has its request come just after the answer it is asked for.
       const bool withDue = trial % 2 == 1;
+      const bool afterAnswer = withDue && trial % 3 == 0;
       const int at = std::uniform_int_distribution<int>(
           0, (withDue ? kind.dueQueries : kInnerCellCount) - 1)(randomNumbers_);
       int actedAt = kInnerCellCount;
@@ -239,10 +251,15 @@ TEST_F(GridScreens, ABreakWhilePaintingOnlyChangedBoxesLeavesTheReferencesScreen
         int queries = 0;
         try {
           shown.draw(*console_, grids[2],
-                     DueAtQuery{console_->stepCheck(), &breakRequest_, at, &queries, &actedAt});
+                     DueAtQuery{console_->stepCheck(), &breakRequest_, at, afterAnswer, &queries,
+                                &actedAt});
           actedAt = kInnerCellCount;
         } catch (const ProgramEnd&) {
         }
+        // A request that came after the drawing's last look stays for the next check point.
+        ASSERT_EQ(breakRequest_.pending(), actedAt == kInnerCellCount && queries > at)
+            << kind.name << ", due at query " << at;
+        breakRequest_.clear();
       } else {
         actedAt = breakAtBox(*console_, breakRequest_, at,
                              [&](auto check) { shown.draw(*console_, grids[2], check); });
