@@ -66,9 +66,11 @@ if (programCore) {
   pin(otherCores.length ? otherCores.join(",") : programCore, process.pid, true);
 }
 
+// Of an even count (the native runs are one more than the rounds), the mean of the middle two.
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
 function nativeRate() {
@@ -153,10 +155,11 @@ try {
     `(${range(web.map((run) => run.rate))}), ` +
     `${((100 * webMedian) / nativeMedian).toFixed(1)} % of native, canvas at ` +
     `${median(web.map((run) => run.frames)).toFixed(0)} frames per second`);
+  const steadyText = `the native runs on either side agreed within ${100 * kSteady} %`;
   console.log(shares.length === 0
-    ? `  each browser run against the native runs around it: the core's speed moved in every round`
+    ? `  each browser run against the native runs around it: in no round had ${steadyText}`
     : `  each browser run against the native runs around it, in the ${shares.length} of ` +
-      `${rounds} rounds where the core kept its speed: median ${median(shares).toFixed(1)} %, ` +
+      `${rounds} rounds where ${steadyText}: median ${median(shares).toFixed(1)} %, ` +
       `${range(shares)} %`);
   // On a shared machine one run can be a third slower than the next, by where it lands and
   // what runs beside it: the quickest run of each side is the nearest to a quiet machine.
