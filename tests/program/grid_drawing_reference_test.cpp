@@ -233,8 +233,8 @@ TEST_F(GridScreens, ABreakWhilePaintingOnlyChangedBoxesLeavesTheReferencesScreen
       console_->clearScreen();
       reference_.clear();
       GridOnScreen shown(console_->screen(), layout_);
-      // After the busy first drawing the next ones are drawn in full without looking for
-      // changes: drawing grids[1] that often again leaves grids[2] to the search.
+      // After a first drawing in full the next ones are drawn in full without looking for
+      // changes: drawing grids[1] that often again leaves grids[2] to the search either way.
       for (int i = 0; i <= GridOnScreen::kLookEvery; ++i) {
         const CellGrid& grid = grids[i == 0 ? 0 : 1];
         shown.draw(*console_, grid, [](int, auto&&) {});
