@@ -18,6 +18,11 @@ import { openPage, parseArguments, startBrowser, startServer, waitForEnd } from 
 const options = parseArguments(process.argv.slice(2));
 const passes = Number(options.passes || 30000);
 const rounds = Number(options.rounds || 9);
+for (const [name, value] of [["passes", passes], ["rounds", rounds]]) {
+  if (!Number.isInteger(value) || value < 1) {
+    throw new Error(`--${name} ${options[name]}: a whole number from 1 on is needed`);
+  }
+}
 const clock = "12:00:00.00";
 const kSteady = 0.1;
 
@@ -83,7 +88,8 @@ function nativeRate() {
   return Number(found[1]);
 }
 
-// The page's program thread is pinned as soon as it exists, and any started later as well
+// The page's program thread is pinned as soon as it exists (looked for every 20 ms: a look
+// reads all of /proc, which takes a few milliseconds), and any started later as well
 // until the page runs: the run starts before the page says so.
 async function browserRun(browser, url) {
   const pinned = new Set();
@@ -105,7 +111,7 @@ async function browserRun(browser, url) {
   const pinning = (async () => {
     while (opening) {
       pinWorkers();
-      await new Promise((resolve) => setTimeout(resolve, 2));
+      await new Promise((resolve) => setTimeout(resolve, 20));
     }
   })();
   const page = await openPage(browser, url, `?clock=${clock}&passes=${passes}`).finally(() => {
