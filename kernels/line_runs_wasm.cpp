@@ -324,7 +324,8 @@ void storeColumnCells(std::int16_t* cells, LiveLines& lines) {
 }
 
 // The rows: a cell is live where it is above 0, tested eight cells at a time and narrowed to
-// bytes (the last six one by one, as a load of eight would leave the grid on its last row).
+// bytes (the last six with the two before them, as a load of eight from the 96th cell would
+// leave the grid on its last row).
 void fillRows(const std::int16_t* cells, LiveLines& lines) {
   const v128_t one = wasm_i8x16_splat(1);
   const v128_t zero = wasm_i16x8_splat(0);
@@ -336,9 +337,11 @@ void fillRows(const std::int16_t* cells, LiveLines& lines) {
       const v128_t high = wasm_i16x8_gt(wasm_v128_load(row + x + 8), zero);
       wasm_v128_store(line + x, wasm_v128_and(wasm_i8x16_narrow_i16x8(low, high), one));
     }
-    auto live = [row](int x) { return static_cast<std::uint8_t>(row[x] > 0); };
-    wasm_v128_store(line + 96, wasm_u8x16_make(live(96), live(97), live(98), live(99), live(100),
-                                               live(101), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    // The last six from the eight cells that end the row, stored over two already stored; the
+    // line's bytes past its end keep the zeros they were cleared to.
+    const v128_t last = wasm_i16x8_gt(wasm_v128_load(row + kCells - 8), zero);
+    wasm_v128_store64_lane(line + kCells - 8,
+                           wasm_v128_and(wasm_i8x16_narrow_i16x8(last, last), one), 0);
   }
 }
 
