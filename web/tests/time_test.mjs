@@ -55,6 +55,13 @@ async function heldAt(page, pass, args) {
   await waitForCanvas(page, (c) => sameBytes(c, expected), `the replay's screen of pass ${pass}`);
 }
 
+// Goes to `pass` by the "Go to pass" field, as a person does for a pass far away.
+async function goToPass(page, pass) {
+  await page.click("#pass-field", { clickCount: 3 });
+  await page.type("#pass-field", String(pass));
+  await page.keyboard.press("Enter");
+}
+
 // Ends the live run by the space bar and checks that its session, as the page downloads it,
 // replays natively to the very end the page reports.
 async function endReplays(page) {
@@ -91,9 +98,7 @@ async function timeCases(browser, url) {
       }, target);
       await heldAt(page, target, clock);
       const field = Math.max(1, held - 7);
-      await page.click("#pass-field", { clickCount: 3 });
-      await page.type("#pass-field", String(field));
-      await page.keyboard.press("Enter");
+      await goToPass(page, field);
       await heldAt(page, field, clock);
       // The live end, then one pass past it: the program runs one more.
       await press(page, "End");
@@ -153,7 +158,9 @@ async function timeCases(browser, url) {
       const last = JSON.parse(ended.state).passes;
       const held = await hold(page);
       check(held >= last, `held at ${held}, before the recorded run's last pass ${last}`);
-      for (let i = held; i > last; --i) await press(page, "ArrowLeft");
+      // Back there by the pass field: the run went on at full speed until the hold took, so it
+      // may be thousands of passes on, one key press each.
+      await goToPass(page, last);
       // The recorded run without what ended it.
       await heldAt(page, last, sessionArgs(recorded.split("\n").filter((line) => !/^(end |key \d+:space$)/.test(line)).join("\n")));
       await press(page, "F5");
