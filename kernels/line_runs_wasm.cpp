@@ -324,7 +324,7 @@ void storeColumnCells(std::int16_t* cells, LiveLines& lines) {
 }
 
 // The rows: a cell is live where it is above 0, tested eight cells at a time and narrowed to
-// bytes (the last six with the two before them, as a load of eight from the 96th cell would
+// bytes (the last six with the two before them, as a load of eight from cell 96 would
 // leave the grid on its last row).
 void fillRows(const std::int16_t* cells, LiveLines& lines) {
   const v128_t one = wasm_i8x16_splat(1);
