@@ -11,6 +11,34 @@ import { inflateSync } from "node:zlib";
 import puppeteer from "puppeteer-core";
 
 const here = dirname(fileURLToPath(import.meta.url));
+// The process `root` and every process under it, by their ids as /proc names them; a process
+// that ends while /proc is read is left out.
+export function processTree(root) {
+  const children = new Map();
+  for (const entry of readdirSync("/proc").filter((entry) => /^\d+$/.test(entry))) {
+    try {
+      const parent = readFileSync(`/proc/${entry}/stat`, "latin1").replace(/^.*\) /, "").split(" ")[1];
+      children.set(parent, [...(children.get(parent) || []), entry]);
+    } catch {
+      // The process has gone.
+    }
+  }
+  const tree = [];
+  const visit = (id) => {
+    tree.push(id);
+    (children.get(id) || []).forEach(visit);
+  };
+  visit(String(root));
+  return tree;
+}
+
+// The middle value; of an even count, the mean of the middle two.
+export function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
 export const kWidth = 640;
 export const kHeight = 480;
 // The 16 colours, as the page shows colour numbers.

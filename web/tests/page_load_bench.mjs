@@ -5,17 +5,12 @@
 // headers, gzip) and from a plain static server (no headers: the service worker isolates the
 // page, which costs one reload the first time).
 import { PredefinedNetworkConditions } from "puppeteer-core";
-import { startBrowser, startServer } from "./harness.mjs";
+import { median, startBrowser, startServer } from "./harness.mjs";
 
 const options = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].slice(2)] = process.argv[i + 1];
 if (!options.page) throw new Error("--page is needed");
 const rounds = Number(options.rounds || 5);
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
 
 // Follows the network of a page, and of the service worker that fetches for it: the bytes
 // that came, and the same throttle on both.

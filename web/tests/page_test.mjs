@@ -9,7 +9,7 @@
 // access: axe-core finds no serious fault, Tab leaves the canvas, focus comes back to it after
 //   a button, the panel's text is mirrored for screen readers.
 // layout: the canvas's size, the digest line, screenshot names, the program choice.
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { request } from "node:http";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -17,8 +17,8 @@ import { fileURLToPath } from "node:url";
 import { gunzipSync } from "node:zlib";
 import {
   allowDownloads, animationFrames, answerPrompt, canvasColours, check, downloaded, kDeadline,
-  nativeRun, nativeSessionRun, openPage, parseArguments, pressPause, pressTaken, runGroup, sameBytes,
-  sha256, sleep, startServer, waitForCanvas, waitForEnd, waitForNewRun,
+  nativeRun, nativeSessionRun, openPage, parseArguments, pressPause, pressTaken, processTree, runGroup,
+  sameBytes, sha256, sleep, startServer, waitForCanvas, waitForEnd, waitForNewRun,
 } from "./harness.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -172,21 +172,15 @@ async function touchCases(browser, url) {
 
 // The processor time of the browser and all its processes, in seconds.
 function browserSeconds(rootId) {
-  const parents = new Map();
-  const seconds = new Map();
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
+  let total = 0;
+  for (const id of processTree(rootId)) {
     try {
-      const fields = readFileSync(`/proc/${entry}/stat`, "latin1").replace(/^.*\) /, "").split(" ");
-      parents.set(Number(entry), Number(fields[1]));
-      seconds.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / 100);
+      const fields = readFileSync(`/proc/${id}/stat`, "latin1").replace(/^.*\) /, "").split(" ");
+      total += (Number(fields[11]) + Number(fields[12])) / 100;
     } catch {
       // The process has gone.
     }
   }
-  const inTree = (id) => id === rootId || (parents.has(id) && id !== 1 && inTree(parents.get(id)));
-  let total = 0;
-  for (const [id, used] of seconds) if (inTree(id)) total += used;
   return total;
 }
 

@@ -13,7 +13,9 @@
 // only where those two agree (within kSteady): the core then held one speed through all three.
 import { spawnSync } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
-import { openPage, parseArguments, startBrowser, startServer, waitForEnd } from "./harness.mjs";
+import {
+  median, openPage, parseArguments, processTree, startBrowser, startServer, waitForEnd,
+} from "./harness.mjs";
 
 const options = parseArguments(process.argv.slice(2));
 const passes = Number(options.passes || 30000);
@@ -39,43 +41,20 @@ function pin(list, id, everyThread = false) {
 
 // The threads named `name` of process `root` and of every process under it.
 function threadsNamed(root, name) {
-  const children = new Map();
-  for (const entry of readdirSync("/proc").filter((entry) => /^\d+$/.test(entry))) {
+  return processTree(root).flatMap((process) => {
     try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const parent = stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1];
-      children.set(parent, [...(children.get(parent) || []), entry]);
+      return readdirSync(`/proc/${process}/task`).filter(
+        (thread) => readFileSync(`/proc/${process}/task/${thread}/comm`, "utf8").trim() === name,
+      );
     } catch {
-      // The process ended while it was looked at.
+      return []; // The process ended while it was looked at.
     }
-  }
-  const found = [];
-  const visit = (process) => {
-    try {
-      for (const thread of readdirSync(`/proc/${process}/task`)) {
-        if (readFileSync(`/proc/${process}/task/${thread}/comm`, "utf8").trim() === name) {
-          found.push(thread);
-        }
-      }
-    } catch {
-      // As above.
-    }
-    (children.get(process) || []).forEach(visit);
-  };
-  visit(String(root));
-  return found;
+  });
 }
 
 if (programCore) {
   // The browser and its processes, started from here, inherit this affinity.
   pin(otherCores.length ? otherCores.join(",") : programCore, process.pid, true);
-}
-
-// Of an even count (the native runs are one more than the rounds), the mean of the middle two.
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
 function nativeRate() {
