@@ -6,11 +6,11 @@
 //
 // What makes it quick in the browser's compiler: every vector constant is read once a sweep
 // from memory the compiler cannot see into, since a constant written in the loop becomes
-// several instructions at each use; masks of bits become bytes by table reads, not by
-// shuffles; the loops use only instructions that the browser makes one to three x86
-// instructions of (no byte shifts, no "not equal", no unsigned compares); and every loop whose
-// vectors are indexed is one that the compiler unrolls, as it would otherwise keep them in
-// memory.
+// several instructions at each use; the chain's bits become byte masks by one swizzle of their
+// word and a test of each byte's bit, which costs less than two table reads a vector; the loops use
+// only instructions that the browser makes one to three x86 instructions of (no byte shifts, no
+// "not equal", no unsigned compares); and every loop whose vectors are indexed is one that the
+// compiler unrolls, as it would otherwise keep them in memory.
 #include <wasm_simd128.h>
 
 #include <algorithm>
@@ -45,12 +45,6 @@ alignas(16) constexpr auto kByteMasks = [] {
   return masks;
 }();
 
-// Bits 16q..16q + 15 of `bits` as byte masks.
-v128_t bytesOfBits(std::uint64_t bits, int q) {
-  const v128_t low = wasm_v128_load64_zero(&kByteMasks[(bits >> (16 * q)) & 0xFF]);
-  return wasm_v128_load64_lane(&kByteMasks[(bits >> (16 * q + 8)) & 0xFF], low, 1);
-}
-
 // The bytes of a chunk in its run, read from kWidth bytes on: 0xFF, then none, then 0xFF (from
 // kWidth - count for a run that counts up, and from 2 kWidth - width + count for one that
 // counts down, in a chunk `width` bytes wide).
@@ -65,12 +59,16 @@ struct ConstantBytes {
   alignas(16) std::array<std::uint8_t, 16> sixteen;
   alignas(16) std::array<std::uint8_t, 16> lowHalves;
   alignas(16) std::array<std::uint8_t, 16> one;
+  alignas(16) std::array<std::array<std::uint8_t, 16>, 2> spread;
+  alignas(16) std::array<std::uint8_t, 16> bitOfByte;
 };
 constexpr ConstantBytes kConstantBytes{
     bytesOf<16>([](int i) { return 15 - i; }),
     bytesOf<16>([](int) { return 16; }),
     bytesOf<16>([](int) { return 0x0F; }),
     bytesOf<16>([](int) { return 1; }),
+    {bytesOf<16>([](int i) { return i / 8; }), bytesOf<16>([](int i) { return 2 + i / 8; })},
+    bytesOf<16>([](int i) { return 1 << (i % 8); }),
 };
 const ConstantBytes* volatile constantBytes = &kConstantBytes;
 
@@ -79,6 +77,9 @@ struct Constants {
   v128_t sixteen;
   v128_t lowHalves;
   v128_t one;
+  // Byte i: which byte of a 32-bit word holds bit 16q + i (spread[q]), and that bit in it.
+  std::array<v128_t, 2> spread;
+  v128_t bitOfByte;
   // Byte k: the value of key k + 16p with the cell behind dead in the low half, live in the
   // high half.
   std::array<v128_t, 3> values;
@@ -90,6 +91,8 @@ Constants constantsOf(const RunTables& tables) {
               wasm_v128_load(bytes.sixteen.data()),
               wasm_v128_load(bytes.lowHalves.data()),
               wasm_v128_load(bytes.one.data()),
+              {wasm_v128_load(bytes.spread[0].data()), wasm_v128_load(bytes.spread[1].data())},
+              wasm_v128_load(bytes.bitOfByte.data()),
               {}};
   alignas(16) std::array<std::uint8_t, 48> both{};
   for (std::size_t key = 0; key < both.size(); ++key) {
@@ -108,6 +111,14 @@ v128_t valuesOf(const Constants& k, v128_t key) {
   return wasm_v128_or(
       wasm_v128_or(wasm_i8x16_swizzle(k.values[0], key), wasm_i8x16_swizzle(k.values[1], middle)),
       wasm_i8x16_swizzle(k.values[2], high));
+}
+
+// Bits 16q..16q + 15 of `bits` (of the low 32) as byte masks: each byte takes the byte of
+// `bits` that holds its bit, and tests that bit.
+v128_t bytesOfBits(const Constants& k, std::uint64_t bits, int q) {
+  const v128_t spread =
+      wasm_i8x16_swizzle(wasm_i32x4_splat(static_cast<std::int32_t>(bits)), k.spread[q]);
+  return wasm_i8x16_eq(wasm_v128_and(spread, k.bitOfByte), k.bitOfByte);
 }
 
 // The chunk's bytes in the other order: byte i from byte 16 kChunkParts - 1 - i.
@@ -217,7 +228,7 @@ template <bool kColumn, int kStep>
     const std::uint64_t behindLive = (alive << 1) | behind;
     Chunk<kChunkParts> values;
     for (int q = 0; q < kChunkParts; ++q) {
-      values[q] = wasm_v128_bitselect(live[q], dead[q], bytesOfBits(behindLive, q));
+      values[q] = wasm_v128_bitselect(live[q], dead[q], bytesOfBits(k, behindLive, q));
     }
     chain.take(alive, count, kFirst);
 
