@@ -47,6 +47,19 @@ inline constexpr SweepRuns kSweepRuns = [] {
   return runs;
 }();
 
+// The browser's kernel takes the late cells' changes to a run's keys from lateKeys, which holds
+// the first two cells' only.
+static_assert([] {
+  for (int i = 0; i < kSweepRuns.count; ++i) {
+    for (int j = 0; j < 2; ++j) {
+      if (((kSweepRuns.line[i].lateByFour[j] | kSweepRuns.line[i].lateByOne[j]) & ~3ULL) != 0) {
+        return false;
+      }
+    }
+  }
+  return true;
+}());
+
 }  // namespace line_sweep_detail
 
 // Sweeps the grid by lines and returns true, or returns false with the grid as it was where

@@ -6,11 +6,11 @@
 //
 // What makes it quick in the browser's compiler: every vector constant is read once a sweep
 // from memory the compiler cannot see into, since a constant written in the loop becomes
-// several instructions at each use; masks of bits become bytes by table reads, not by
-// shuffles; the loops use only instructions that the browser makes one to three x86
-// instructions of (no byte shifts, no "not equal", no unsigned compares); and every loop whose
-// vectors are indexed is one that the compiler unrolls, as it would otherwise keep them in
-// memory.
+// several instructions at each use; the chain's bits become byte masks by one swizzle of their
+// word and a test of each byte's bit, which costs less than two table reads a vector; the loops use
+// only instructions that the browser makes one to three x86 instructions of (no byte shifts, no
+// "not equal", no unsigned compares); and every loop whose vectors are indexed is one that the
+// compiler unrolls, as it would otherwise keep them in memory.
 #include <wasm_simd128.h>
 
 #include <algorithm>
@@ -25,10 +25,12 @@ namespace ruitvlk::line_runs {
 namespace {
 
 // Two vectors a chunk: the rings' runs are mostly short, and a wider chunk spends more on
-// bytes outside its run than it saves in chunks.
+// bytes outside its run than it saves in chunks. Where sixteen cells or fewer are left of a
+// run, as in a quarter of the chunks, the chunk is one vector.
 constexpr int kParts = 2;
 constexpr int kWidth = 16 * kParts;
-using Chunk = std::array<v128_t, kParts>;
+template <int kChunkParts>
+using Chunk = std::array<v128_t, kChunkParts>;
 
 // 0xFF for each bit of the index, byte i for bit i.
 alignas(16) constexpr auto kByteMasks = [] {
@@ -43,13 +45,9 @@ alignas(16) constexpr auto kByteMasks = [] {
   return masks;
 }();
 
-// Bits 16q..16q + 15 of `bits` as byte masks.
-v128_t bytesOfBits(std::uint64_t bits, int q) {
-  const v128_t low = wasm_v128_load64_zero(&kByteMasks[(bits >> (16 * q)) & 0xFF]);
-  return wasm_v128_load64_lane(&kByteMasks[(bits >> (16 * q + 8)) & 0xFF], low, 1);
-}
-
-// The bytes of a chunk in its run, read from kWidth bytes on: 0xFF, then none, then 0xFF.
+// The bytes of a chunk in its run, read from kWidth bytes on: 0xFF, then none, then 0xFF (from
+// kWidth - count for a run that counts up, and from 2 kWidth - width + count for one that
+// counts down, in a chunk `width` bytes wide).
 alignas(16) constexpr auto kInRun = bytesOf<3 * kWidth>([](int i) {
   return i < kWidth || i >= 2 * kWidth ? 0xFF : 0;
 });
@@ -61,12 +59,16 @@ struct ConstantBytes {
   alignas(16) std::array<std::uint8_t, 16> sixteen;
   alignas(16) std::array<std::uint8_t, 16> lowHalves;
   alignas(16) std::array<std::uint8_t, 16> one;
+  alignas(16) std::array<std::array<std::uint8_t, 16>, 2> spread;
+  alignas(16) std::array<std::uint8_t, 16> bitOfByte;
 };
 constexpr ConstantBytes kConstantBytes{
     bytesOf<16>([](int i) { return 15 - i; }),
     bytesOf<16>([](int) { return 16; }),
     bytesOf<16>([](int) { return 0x0F; }),
     bytesOf<16>([](int) { return 1; }),
+    {bytesOf<16>([](int i) { return i / 8; }), bytesOf<16>([](int i) { return 2 + i / 8; })},
+    bytesOf<16>([](int i) { return 1 << (i % 8); }),
 };
 const ConstantBytes* volatile constantBytes = &kConstantBytes;
 
@@ -75,6 +77,9 @@ struct Constants {
   v128_t sixteen;
   v128_t lowHalves;
   v128_t one;
+  // Byte i: which byte of a 32-bit word holds bit 16q + i (spread[q]), and that bit in it.
+  std::array<v128_t, 2> spread;
+  v128_t bitOfByte;
   // Byte k: the value of key k + 16p with the cell behind dead in the low half, live in the
   // high half.
   std::array<v128_t, 3> values;
@@ -86,6 +91,8 @@ Constants constantsOf(const RunTables& tables) {
               wasm_v128_load(bytes.sixteen.data()),
               wasm_v128_load(bytes.lowHalves.data()),
               wasm_v128_load(bytes.one.data()),
+              {wasm_v128_load(bytes.spread[0].data()), wasm_v128_load(bytes.spread[1].data())},
+              wasm_v128_load(bytes.bitOfByte.data()),
               {}};
   alignas(16) std::array<std::uint8_t, 48> both{};
   for (std::size_t key = 0; key < both.size(); ++key) {
@@ -106,26 +113,38 @@ v128_t valuesOf(const Constants& k, v128_t key) {
       wasm_i8x16_swizzle(k.values[2], high));
 }
 
-// The chunk's bytes in the other order: byte i from byte kWidth - 1 - i.
-Chunk reversed(const Constants& k, const Chunk& c) {
-  Chunk out;
-  for (int q = 0; q < kParts; ++q) {
-    out[q] = wasm_i8x16_swizzle(c[kParts - 1 - q], k.reverse);
+// Bits 16q..16q + 15 of `bits` (of the low 32) as byte masks: each byte takes the byte of
+// `bits` that holds its bit, and tests that bit.
+v128_t bytesOfBits(const Constants& k, std::uint64_t bits, int q) {
+  const v128_t spread =
+      wasm_i8x16_swizzle(wasm_i32x4_splat(static_cast<std::int32_t>(bits)), k.spread[q]);
+  return wasm_i8x16_eq(wasm_v128_and(spread, k.bitOfByte), k.bitOfByte);
+}
+
+// The chunk's bytes in the other order: byte i from byte 16 kChunkParts - 1 - i.
+template <int kChunkParts>
+Chunk<kChunkParts> reversed(const Constants& k, const Chunk<kChunkParts>& c) {
+  Chunk<kChunkParts> out;
+  for (int q = 0; q < kChunkParts; ++q) {
+    out[q] = wasm_i8x16_swizzle(c[kChunkParts - 1 - q], k.reverse);
   }
   return out;
 }
 
-// Bit i for each byte i that is 0.
-std::uint64_t zeroBits(const Chunk& c) {
+// Bit i for each byte i that is not 0, of bytes below 128 (a signed compare is one
+// instruction, where "not equal" takes three).
+template <int kChunkParts>
+std::uint64_t nonZeroBits(const Chunk<kChunkParts>& c) {
   std::uint64_t bits = 0;
-  for (int q = 0; q < kParts; ++q) {
-    bits |= std::uint64_t{wasm_i8x16_bitmask(wasm_i8x16_eq(c[q], wasm_i8x16_splat(0)))} << (16 * q);
+  for (int q = 0; q < kChunkParts; ++q) {
+    bits |= std::uint64_t{wasm_i8x16_bitmask(wasm_i8x16_gt(c[q], wasm_i8x16_splat(0)))} << (16 * q);
   }
   return bits;
 }
 
+template <int kChunkWidth>
 std::uint64_t prefixXor(std::uint64_t bits) {
-  for (int shift = 1; shift < kWidth; shift *= 2) {
+  for (int shift = 1; shift < kChunkWidth; shift *= 2) {
     bits ^= bits << shift;
   }
   return bits;
@@ -159,22 +178,19 @@ template <bool kColumn, int kStep>
   std::uint8_t* ownValues = kColumn ? lines.columnValuesOf(run.across) : nullptr;
   std::int16_t* ownCells = cells + static_cast<std::ptrdiff_t>(run.across) * kCells;
 
-  // Byte masks of the keys that the late cells change, by four and by one.
-  std::array<std::array<v128_t, 2>, 2> lateMasks;
-  for (int j = 0; j < 2; ++j) {
-    lateMasks[j] = {wasm_v128_load64_zero(&kByteMasks[run.lateByFour[j] & 0xFF]),
-                    wasm_v128_load64_zero(&kByteMasks[run.lateByOne[j] & 0xFF])};
-  }
   const std::uint64_t behindRun = own[run.first - kStep];
   RunChain chain{run.behindLate < 0 ? behindRun : late[run.behindLate & 1].live};
-  for (int done = 0; done < run.length; done += kWidth) {
-    const int count = std::min(kWidth, run.length - done);
+  // The chunk of kChunkParts vectors from the run's cell `done` on; the first (kFirst) takes the
+  // late cells in, and is kept out of the loop so that the loop holds none of their values.
+  auto sweepChunk = [&]<int kChunkParts, bool kFirst>(int done) {
+    constexpr int kChunkWidth = 16 * kChunkParts;
+    const int count = std::min(kChunkWidth, run.length - done);
     const int start = run.first + kStep * done;
     // Byte i of the chunk is the cell at coordinate a + i; in run order that is the same for
     // a run that counts up, and reversed for one that counts down.
-    const int a = kStep > 0 ? start : start - (kWidth - 1);
-    Chunk key;
-    for (int q = 0; q < kParts; ++q) {
+    const int a = kStep > 0 ? start : start - (kChunkWidth - 1);
+    Chunk<kChunkParts> key;
+    for (int q = 0; q < kChunkParts; ++q) {
       const int i = a + 16 * q;
       const v128_t diagonals = wasm_i8x16_add(
           wasm_i8x16_add(wasm_v128_load(before + i - 1), wasm_v128_load(before + i + 1)),
@@ -187,46 +203,43 @@ template <bool kColumn, int kStep>
       key[q] = wasm_i8x16_add(wasm_i16x8_shl(diagonals, 2), sides);
     }
     if constexpr (kStep < 0) {
-      key = reversed(k, key);
+      key = reversed<kChunkParts>(k, key);
     }
-    if (done == 0) {
-      // The late cells change only the keys of the run's first two cells (bits 0 and 1), and
-      // are added whatever they change: a branch on the change would wait for the run before.
-      for (int j = 0; j < 2; ++j) {
-        const v128_t four = wasm_i8x16_splat(static_cast<std::int8_t>(4 * late[j].change));
-        const v128_t one = wasm_i8x16_splat(static_cast<std::int8_t>(late[j].change));
-        key[0] = wasm_i8x16_add(key[0], wasm_v128_or(wasm_v128_and(lateMasks[j][0], four),
-                                                     wasm_v128_and(lateMasks[j][1], one)));
-      }
+    if constexpr (kFirst) {
+      // The late cells change only the keys of the run's first two cells, and are added
+      // whatever they change: a branch on the change would wait for the run before. The two
+      // keys' changes are one 16-bit lane, and no key leaves its byte.
+      const int lateKeys = late[0].change * run.lateKeys[0] + late[1].change * run.lateKeys[1];
+      key[0] = wasm_i16x8_add(key[0], wasm_i16x8_replace_lane(wasm_i16x8_splat(0), 0,
+                                                              static_cast<std::int16_t>(lateKeys)));
     }
-    Chunk both;
-    Chunk dead;
-    Chunk live;
-    for (int q = 0; q < kParts; ++q) {
+    Chunk<kChunkParts> both;
+    Chunk<kChunkParts> dead;
+    Chunk<kChunkParts> live;
+    for (int q = 0; q < kChunkParts; ++q) {
       both[q] = valuesOf(k, key[q]);
       dead[q] = wasm_v128_and(both[q], k.lowHalves);
-      live[q] = wasm_v128_andnot(both[q], k.lowHalves);
+      live[q] = wasm_v128_and(wasm_u16x8_shr(both[q], 4), k.lowHalves);
     }
-    const std::uint64_t inChunk = lowBits(kWidth);
-    const std::uint64_t set = ~zeroBits(dead) & inChunk;
-    const std::uint64_t flip = set ^ (~zeroBits(live) & inChunk);
+    const std::uint64_t set = nonZeroBits<kChunkParts>(dead);
+    const std::uint64_t flip = set ^ nonZeroBits<kChunkParts>(live);
     const std::uint64_t behind = chain.behind;
-    const std::uint64_t alive = chainLiveness(prefixXor(set), flip, behind);
+    const std::uint64_t alive = chainLiveness(prefixXor<kChunkWidth>(set), flip, behind);
     const std::uint64_t behindLive = (alive << 1) | behind;
-    Chunk values;
-    for (int q = 0; q < kParts; ++q) {
-      const v128_t liveValue = wasm_v128_and(wasm_u16x8_shr(both[q], 4), k.lowHalves);
-      values[q] = wasm_v128_bitselect(liveValue, dead[q], bytesOfBits(behindLive, q));
+    Chunk<kChunkParts> values;
+    for (int q = 0; q < kChunkParts; ++q) {
+      values[q] = wasm_v128_bitselect(live[q], dead[q], bytesOfBits(k, behindLive, q));
     }
-    chain.take(alive, count, done == 0);
+    chain.take(alive, count, kFirst);
 
     if constexpr (kStep < 0) {
-      values = reversed(k, values);
+      values = reversed<kChunkParts>(k, values);
     }
     // A whole chunk is stored as it is; one at a run's end keeps the bytes outside the run.
     auto store = [&](auto whole) {
-      const std::uint8_t* inRun = kInRun.data() + (kStep > 0 ? kWidth - count : kWidth + count);
-      for (int q = 0; q < kParts; ++q) {
+      const std::uint8_t* inRun =
+          kInRun.data() + (kStep > 0 ? kWidth - count : 2 * kWidth - kChunkWidth + count);
+      for (int q = 0; q < kChunkParts; ++q) {
         const int i = a + 16 * q;
         const v128_t live = wasm_u8x16_min(values[q], k.one);
         if constexpr (decltype(whole)::value) {
@@ -248,10 +261,22 @@ template <bool kColumn, int kStep>
         }
       }
     };
-    if (count == kWidth) {
+    if (count == kChunkWidth) {
       store(std::true_type{});
     } else {
       store(std::false_type{});
+    }
+  };
+  if (run.length <= 16) {
+    sweepChunk.template operator()<1, true>(0);
+  } else {
+    sweepChunk.template operator()<kParts, true>(0);
+    int done = kWidth;
+    for (; run.length - done > 16; done += kWidth) {
+      sweepChunk.template operator()<kParts, false>(done);
+    }
+    if (done < run.length) {
+      sweepChunk.template operator()<1, false>(done);
     }
   }
   finishRun<kColumn, kStep>(at, run, chain, late);
