@@ -97,7 +97,7 @@ GridScanlines::GridScanlines(const GridLayout& layout) {
     // those columns, and paints that part again the same. On those columns (the framebuffer
     // is aligned), no chunk's store crosses a cache line: an unaligned grid would have one
     // store in four across two.
-    for (int column = 0; column < width_;) {
+    for (int column = 0;; column = std::min(nextAlignedColumn(column), width_ - 16)) {
       const std::optional<LineChunk> chunk = chunkFor(row + column, column);
       if (!chunk) {
         return;
@@ -106,7 +106,6 @@ GridScanlines::GridScanlines(const GridLayout& layout) {
       if (column == width_ - 16) {
         break;
       }
-      column = std::min(nextAlignedColumn(column), width_ - 16);
     }
     const bool oneRun = std::all_of(chunks_.begin() + first, chunks_.end(),
                                     [](const LineChunk& c) { return c.high == c.low + 8; });
