@@ -9,7 +9,9 @@ namespace ruitvlk {
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
 
-struct Framebuffer {
+// Aligned to a cache line, so that the grid drawing's 16-byte stores, placed on 16-byte
+// columns of the screen, never cross one.
+struct alignas(64) Framebuffer {
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels{};
 
   std::uint8_t& at(int column, int row) { return pixels[row * kScreenWidth + column]; }

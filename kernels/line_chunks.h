@@ -43,6 +43,11 @@ inline void buildLinePlain(std::span<const LineChunk> chunks, const std::uint8_t
 void buildLines(std::span<const LineChunk> chunks, const std::uint8_t* colours, std::uint8_t* line,
                 int width, int rows, std::ptrdiff_t pitch);
 
+// buildLines for chunks whose sixteen source bytes are one run, each chunk's high being its
+// low + 8, as a row that crosses a single box row takes its colours: one load a chunk.
+void buildLinesOfOneRun(std::span<const LineChunk> chunks, const std::uint8_t* colours,
+                        std::uint8_t* line, int width, int rows, std::ptrdiff_t pitch);
+
 inline void buildLine(std::span<const LineChunk> chunks, const std::uint8_t* colours,
                       std::uint8_t* line) {
   buildLines(chunks, colours, line, 0, 1, 0);

@@ -10,4 +10,9 @@ void buildLines(std::span<const LineChunk> chunks, const std::uint8_t* colours, 
   copyFirstLine(line, width, rows, pitch);
 }
 
+void buildLinesOfOneRun(std::span<const LineChunk> chunks, const std::uint8_t* colours,
+                        std::uint8_t* line, int width, int rows, std::ptrdiff_t pitch) {
+  buildLines(chunks, colours, line, width, rows, pitch);
+}
+
 }  // namespace ruitvlk

@@ -30,8 +30,9 @@ std::optional<LineChunk> chunkFor(const std::uint16_t* owners, int column) {
   }
   LineChunk chunk{};
   chunk.low = static_cast<std::uint16_t>(lowRow * kGridSize + start[0]);
-  chunk.high =
-      highRow == lowRow ? chunk.low : static_cast<std::uint16_t>(highRow * kGridSize + start[1]);
+  // Within one grid row the sixteen source bytes are one run, which can be read at once.
+  chunk.high = static_cast<std::uint16_t>(highRow == lowRow ? chunk.low + 8
+                                                            : highRow * kGridSize + start[1]);
   chunk.column = static_cast<std::uint16_t>(column);
   for (int i = 0; i < 16; ++i) {
     const int upper = owners[i] / kGridSize - lowRow;
@@ -77,6 +78,10 @@ GridScanlines::GridScanlines(const GridLayout& layout) {
   if (width_ < 16) {
     return;
   }
+  // The first column after `column` that falls on a 16-byte column of the screen; every row
+  // starts on one, the screen being 640 pixels wide.
+  static_assert(kScreenWidth % 16 == 0);
+  auto nextAlignedColumn = [&](int column) { return (left_ + column + 16) / 16 * 16 - left_; };
   for (int y = top; y < bottom; ++y) {
     const std::uint16_t* row = owner.data() + y * kScreenWidth + left;
     if (std::find(row, row + width_, kNobody) != row + width_) {
@@ -87,17 +92,24 @@ GridScanlines::GridScanlines(const GridLayout& layout) {
       continue;
     }
     const int first = static_cast<int>(chunks_.size());
-    // Whole chunks from the left; the last one ends at the right edge, over part of the one
-    // before if need be, which it paints again the same.
-    for (int x = 0; x < width_; x += 16) {
-      const int column = std::min(x, width_ - 16);
+    // One chunk at the left edge, then chunks on the screen's 16-byte columns, and the last
+    // one ending at the right edge; each overlaps the one before where the edges fall between
+    // those columns, and paints that part again the same. On those columns (the framebuffer
+    // is aligned), no chunk's store crosses a cache line: an unaligned grid would have one
+    // store in four across two.
+    for (int column = 0;; column = std::min(nextAlignedColumn(column), width_ - 16)) {
       const std::optional<LineChunk> chunk = chunkFor(row + column, column);
       if (!chunk) {
         return;
       }
       chunks_.push_back(*chunk);
+      if (column == width_ - 16) {
+        break;
+      }
     }
-    rows_.push_back({first, static_cast<int>(chunks_.size()) - first, 1});
+    const bool oneRun = std::all_of(chunks_.begin() + first, chunks_.end(),
+                                    [](const LineChunk& c) { return c.high == c.low + 8; });
+    rows_.push_back({first, static_cast<int>(chunks_.size()) - first, 1, oneRun});
   }
   usable_ = true;
 }
@@ -105,8 +117,12 @@ GridScanlines::GridScanlines(const GridLayout& layout) {
 void GridScanlines::paint(std::uint8_t* pixels, const CellColours& colours) const {
   std::uint8_t* row = pixels + top_ * kScreenWidth + left_;
   for (const RowPlan& plan : rows_) {
-    buildLines(std::span(chunks_).subspan(plan.first, plan.count), colours.data(), row, width_,
-               plan.rows, kScreenWidth);
+    const std::span<const LineChunk> chunks = std::span(chunks_).subspan(plan.first, plan.count);
+    if (plan.oneRun) {
+      buildLinesOfOneRun(chunks, colours.data(), row, width_, plan.rows, kScreenWidth);
+    } else {
+      buildLines(chunks, colours.data(), row, width_, plan.rows, kScreenWidth);
+    }
     row += plan.rows * kScreenWidth;
   }
 }

@@ -33,11 +33,13 @@ class GridScanlines {
 
  private:
   // The chunks of one row pattern, as a range of chunks_, and how many rows one after the
-  // other show it: the rows inside a box row repeat the row above.
+  // other show it: the rows inside a box row repeat the row above. A row inside a box row
+  // takes its colours from one grid row, and its chunks each from one run of sixteen cells.
   struct RowPlan {
     int first;
     int count;
     int rows;
+    bool oneRun;
   };
 
   bool usable_ = false;

@@ -56,6 +56,7 @@ TEST(LineChunks, ThisProcessorsFormBuildsWhatThePlainFormBuilds) {
 // A line into several rows, as the repeated rows of a box row are drawn: every row holds what
 // picking it on its own gives, and the bytes between the rows and after the last are left as
 // they were. The chunks cover the line's width, the last one over part of the one before.
+// Chunks whose sources are one run of sixteen bytes go through that run's own form too.
 TEST(LineChunks, LinesIntoSeveralRowsAreEachTheLinePickedOnItsOwn) {
   std::mt19937 random(11);
   std::vector<std::uint8_t> colours(600);
@@ -63,24 +64,28 @@ TEST(LineChunks, LinesIntoSeveralRowsAreEachTheLinePickedOnItsOwn) {
     colour = static_cast<std::uint8_t>(random() % 16);
   }
   constexpr int kPitch = 640;
-  for (const int width : {16, 17, 40, 470}) {
-    std::vector<LineChunk> chunks;
-    for (int x = 0; x < width; x += 16) {
-      LineChunk chunk{};
-      for (std::uint8_t& pick : chunk.picks) {
-        pick = static_cast<std::uint8_t>(random() % 16);
+  for (const bool oneRun : {false, true}) {
+    for (const int width : {16, 17, 40, 470}) {
+      std::vector<LineChunk> chunks;
+      for (int x = 0; x < width; x += 16) {
+        LineChunk chunk{};
+        for (std::uint8_t& pick : chunk.picks) {
+          pick = static_cast<std::uint8_t>(random() % 16);
+        }
+        chunk.low = static_cast<std::uint16_t>(random() % (colours.size() - 15));
+        chunk.high = oneRun ? static_cast<std::uint16_t>(chunk.low + 8)
+                            : static_cast<std::uint16_t>(random() % (colours.size() - 7));
+        chunk.column = static_cast<std::uint16_t>(std::min(x, width - 16));
+        chunks.push_back(chunk);
       }
-      chunk.low = static_cast<std::uint16_t>(random() % (colours.size() - 7));
-      chunk.high = static_cast<std::uint16_t>(random() % (colours.size() - 7));
-      chunk.column = static_cast<std::uint16_t>(std::min(x, width - 16));
-      chunks.push_back(chunk);
-    }
-    for (const int rows : {1, 2, 3, 4, 5, 7}) {
-      std::vector<std::uint8_t> fast(kPitch * 8, 0xEE);
-      std::vector<std::uint8_t> plain(kPitch * 8, 0xEE);
-      buildLines(chunks, colours.data(), fast.data() + 3, width, rows, kPitch);
-      buildLinesPlain(chunks, colours.data(), plain.data() + 3, rows, kPitch);
-      ASSERT_EQ(fast, plain) << "width " << width << ", rows " << rows;
+      const auto build = oneRun ? &buildLinesOfOneRun : &buildLines;
+      for (const int rows : {1, 2, 3, 4, 5, 7}) {
+        std::vector<std::uint8_t> fast(kPitch * 8, 0xEE);
+        std::vector<std::uint8_t> plain(kPitch * 8, 0xEE);
+        build(chunks, colours.data(), fast.data() + 3, width, rows, kPitch);
+        buildLinesPlain(chunks, colours.data(), plain.data() + 3, rows, kPitch);
+        ASSERT_EQ(fast, plain) << "width " << width << ", rows " << rows << ", one run " << oneRun;
+      }
     }
   }
 }

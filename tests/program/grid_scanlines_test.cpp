@@ -29,9 +29,10 @@ CellGrid randomGrid(std::mt19937& random) {
 
 TEST(GridScanlines, PaintsWhatTheBoxesDrawForOtherGridWindows) {
   std::mt19937 random(21);
-  // The program's window (480 columns, thirty whole chunks a line); shifted by part of a box
-  // each way; with the boxes smaller on either axis or both, so that they are five pixels more
-  // often than six, a box row's rows repeat fewer times and a line's last chunk overlaps.
+  // The program's window (480 columns from column 133: a chunk at each edge, 29 between on
+  // the screen's 16-byte columns); shifted by part of a box each way, so that the edges fall
+  // elsewhere against those columns; with the boxes smaller on either axis or both, so that
+  // they are five pixels more often than six and a box row's rows repeat fewer times.
   for (const Window window :
        {Window{-26.667f, 105.0f, 106.67f, 0.0f}, Window{-26.3f, 105.0f, 107.037f, 0.0f},
         Window{-27.1f, 104.6f, 106.237f, -0.4f}, Window{-20.0f, 106.0f, 113.337f, 1.0f},
