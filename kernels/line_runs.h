@@ -67,8 +67,9 @@ constexpr std::uint64_t bitAt(int i) {
 // the cell at first + step * i): late cell j adds 4 times its change to the keys in
 // lateByFour[j] (it is their diagonal neighbour) and its change to those in lateByOne[j];
 // behindLate is the late cell that is the cell behind the run, or -1. Only the first two
-// cells' keys are changed, so lateKeys[j] says the same as one 16-bit number that a change of
-// one adds to the first two keys taken together, the first cell's in the low byte.
+// cells' keys are changed (engine/line_sweep.h asserts it of the sweep's runs), so lateKeys[j]
+// says the same as one 16-bit number that a change of one adds to the first two keys taken
+// together, the first cell's in the low byte.
 struct Run {
   bool column;
   int across;
@@ -104,11 +105,13 @@ constexpr void planRuns(Run* runs, int count) {
       const bool own = lateOnThisKind && line == run.across;
       run.lateByFour[j] = side ? bitOf(at - 1) | bitOf(at + 1) : 0;
       run.lateByOne[j] = (side ? bitOf(at) : 0) | (own ? bitOf(at - run.step) : 0);
+      int keys = 0;
       for (int cell = 0; cell < 2; ++cell) {
         const int byFour = static_cast<int>((run.lateByFour[j] >> cell) & 1);
         const int byOne = static_cast<int>((run.lateByOne[j] >> cell) & 1);
-        run.lateKeys[j] += (4 * byFour + byOne) << (8 * cell);
+        keys += (4 * byFour + byOne) << (8 * cell);
       }
+      run.lateKeys[j] = keys;
       if (own && at == run.first - run.step) {
         run.behindLate = j;
       }

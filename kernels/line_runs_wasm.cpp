@@ -1,8 +1,9 @@
 // In the browser, with the 128-bit SIMD instructions (which the build enables): a chunk of 32
-// cells is two vectors of sixteen bytes. Its keys are byte adds of the lines. The rule's two
-// values of a key (the cell behind dead, and live) are colours below 16, so one 48-byte table
-// holds both as the low and high half of a byte, and one read of it, three byte swizzles ORed
-// (an index past a part gives 0), gives set, flip and both values.
+// cells is two vectors of sixteen bytes, and a run's last sixteen cells or fewer are one. Its keys
+// are byte adds of the lines. The rule's two values of a key (the cell behind dead, and live) are
+// colours below 16, so one 48-byte table holds both as the low and high half of a byte, and one
+// read of it, three byte swizzles ORed (an index past a part gives 0), gives set, flip and both
+// values.
 //
 // What makes it quick in the browser's compiler: every vector constant is read once a sweep
 // from memory the compiler cannot see into, since a constant written in the loop becomes
@@ -241,7 +242,7 @@ template <bool kColumn, int kStep>
           kInRun.data() + (kStep > 0 ? kWidth - count : 2 * kWidth - kChunkWidth + count);
       for (int q = 0; q < kChunkParts; ++q) {
         const int i = a + 16 * q;
-        const v128_t live = wasm_u8x16_min(values[q], k.one);
+        const v128_t liveness = wasm_u8x16_min(values[q], k.one);
         if constexpr (decltype(whole)::value) {
           if constexpr (kColumn) {
             wasm_v128_store(ownValues + i, values[q]);
@@ -249,7 +250,7 @@ template <bool kColumn, int kStep>
             wasm_v128_store(ownCells + i, wasm_u16x8_extend_low_u8x16(values[q]));
             wasm_v128_store(ownCells + i + 8, wasm_u16x8_extend_high_u8x16(values[q]));
           }
-          wasm_v128_store(own + i, live);
+          wasm_v128_store(own + i, liveness);
         } else {
           const v128_t mask = wasm_v128_load(inRun + 16 * q);
           if constexpr (kColumn) {
@@ -257,7 +258,7 @@ template <bool kColumn, int kStep>
           } else {
             storeCells(ownCells + i, values[q], mask);
           }
-          storeBytes(own + i, live, mask);
+          storeBytes(own + i, liveness, mask);
         }
       }
     };
